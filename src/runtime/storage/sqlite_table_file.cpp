@@ -1,4 +1,4 @@
-#include "runtime/storage/table_file.h"
+#include "runtime/storage/sqlite_table_file.h"
 
 #include "runtime/storage/storage_error.h"
 

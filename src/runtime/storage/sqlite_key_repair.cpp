@@ -1,6 +1,6 @@
 #include "runtime/storage/file_schema.h"
+#include "runtime/storage/sqlite_table_file.h"
 #include "runtime/storage/storage_error.h"
-#include "runtime/storage/table_file.h"
 
 bool TableFile::repairKeys() {
     errors_.report(ErrorCode::InvalidKey, messageName_, {});

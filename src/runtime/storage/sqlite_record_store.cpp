@@ -1,10 +1,10 @@
-#include "runtime/storage/record_store.h"
+#include "runtime/storage/sqlite_record_store.h"
 
 #include <limits>
 
 #include "runtime/storage/image_codec.h"
 #include "runtime/storage/sql_statement.h"
-#include "runtime/storage/table_file.h"
+#include "runtime/storage/sqlite_table_file.h"
 
 RecordStore::RecordStore(TableFile& file, const TableDef& def, QByteArray schema, bool readOnly)
     : file_(file), def_(def), table_('"' + schema + "\".records"), readOnly_(readOnly) {}

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "runtime/core/error_manager.h"
-#include "runtime/storage/record_store.h"
 #include "runtime/storage/sql_statement.h"
+#include "runtime/storage/sqlite_record_store.h"
 #include "runtime/storage/table_def.h"
 
 // One open table file: an SQLite connection with a rollback journal (data

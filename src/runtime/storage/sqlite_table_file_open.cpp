@@ -2,9 +2,9 @@
 #include <QFileInfo>
 
 #include "runtime/storage/file_schema.h"
+#include "runtime/storage/sqlite_table_file.h"
 #include "runtime/storage/storage_error.h"
 #include "runtime/storage/storage_hooks.h"
-#include "runtime/storage/table_file.h"
 
 namespace {
 
