@@ -1,6 +1,6 @@
 #include "runtime/storage/cascade.h"
 
-#include "runtime/storage/sqlite_table_file.h"
+#include "runtime/storage/table_file.h"
 #include "runtime/storage/table_set.h"
 
 KeyColumn linkKey(const RelationDef& relation, const RecordBuffer& parent, const TableDef& child) {

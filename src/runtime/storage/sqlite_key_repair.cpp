@@ -2,7 +2,7 @@
 #include "runtime/storage/sqlite_table_file.h"
 #include "runtime/storage/storage_error.h"
 
-bool TableFile::repairKeys() {
+bool SqliteTableFile::repairKeys() {
     errors_.report(ErrorCode::InvalidKey, messageName_, {});
     const int rc = rebuildKeys();
     if (rc != SQLITE_OK) {
@@ -12,7 +12,7 @@ bool TableFile::repairKeys() {
     return true;
 }
 
-int TableFile::rebuildKeys() {
+int SqliteTableFile::rebuildKeys() {
     if (readOnly_) return SQLITE_READONLY;
     // REINDEX mends an index whose entries are wrong, but it must walk the
     // old pages to free them, so an index with damaged pages is replaced.
@@ -25,7 +25,7 @@ int TableFile::rebuildKeys() {
 // Takes the indexes out of the schema without reading their pages, builds
 // them anew from the records, and rewrites the file without the pages left
 // behind.
-int TableFile::replaceKeys() {
+int SqliteTableFile::replaceKeys() {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
     int rc = begin();
     if (rc != SQLITE_OK) return rc;
@@ -45,7 +45,7 @@ int TableFile::replaceKeys() {
 
 // The first problem PRAGMA integrity_check finds; empty when none, or when
 // the check itself fails (result).
-QString TableFile::integrityProblem(int& result) {
+QString SqliteTableFile::integrityProblem(int& result) {
     SqlStatement check = prepare("PRAGMA main.integrity_check(1)");
     result = check.step();
     if (result != SQLITE_ROW) return {};
@@ -56,7 +56,7 @@ QString TableFile::integrityProblem(int& result) {
 
 // Key values written wrong into sound indexes (by a tool, or another program)
 // put records out of their order; the images say what they must be.
-bool TableFile::mendKeyValues() {
+bool SqliteTableFile::mendKeyValues() {
     std::vector<qint64> wrong;
     int rc = records_.findWrongKeyValues(wrong);
     if (rc == SQLITE_OK && wrong.empty()) return true;
@@ -72,7 +72,7 @@ bool TableFile::mendKeyValues() {
     return false;
 }
 
-bool TableFile::checkIntegrity() {
+bool SqliteTableFile::checkIntegrity() {
     int rc = SQLITE_OK;
     QString problem = integrityProblem(rc);
     if (rc == SQLITE_OK && problem.isEmpty()) return mendKeyValues();

@@ -6,21 +6,23 @@
 #include "runtime/storage/sql_statement.h"
 #include "runtime/storage/sqlite_table_file.h"
 
-RecordStore::RecordStore(TableFile& file, const TableDef& def, QByteArray schema, bool readOnly)
+SqliteRecordStore::SqliteRecordStore(SqliteTableFile& file, const TableDef& def, QByteArray schema,
+                                     bool readOnly)
     : file_(file), def_(def), table_('"' + schema + "\".records"), readOnly_(readOnly) {}
 
-QByteArray RecordStore::keyColumnName(int key) const {
+QByteArray SqliteRecordStore::keyColumnName(int key) const {
     return 'k' + QByteArray::number(key);
 }
 
-void RecordStore::bindKeys(SqlStatement& statement, int firstIndex, const QByteArray& image) const {
+void SqliteRecordStore::bindKeys(SqlStatement& statement, int firstIndex,
+                                 const QByteArray& image) const {
     RecordBuffer record(*def_.layout);
     record.setImage(image);
     for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key)
         statement.bind(firstIndex + key, keyColumn(record, def_.keys[key].field));
 }
 
-int RecordStore::insert(const QByteArray& image, qint64& position) {
+int SqliteRecordStore::insert(const QByteArray& image, qint64& position) {
     if (readOnly_) return SQLITE_READONLY;
     QByteArray columns = "image";
     QByteArray values = "?1";
@@ -37,7 +39,7 @@ int RecordStore::insert(const QByteArray& image, qint64& position) {
     return rc;
 }
 
-int RecordStore::update(qint64 position, const QByteArray& image) {
+int SqliteRecordStore::update(qint64 position, const QByteArray& image) {
     if (readOnly_) return SQLITE_READONLY;
     QByteArray assignments = "image = ?1";
     for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key)
@@ -52,7 +54,7 @@ int RecordStore::update(qint64 position, const QByteArray& image) {
     return rc;
 }
 
-int RecordStore::remove(qint64 position) {
+int SqliteRecordStore::remove(qint64 position) {
     if (readOnly_) return SQLITE_READONLY;
     SqlStatement statement = file_.prepare("DELETE FROM " + table_ + " WHERE pos = ?1");
     const int rc = statement.bind(1, position).run();
@@ -60,7 +62,7 @@ int RecordStore::remove(qint64 position) {
     return rc;
 }
 
-int RecordStore::fetch(qint64 position, QByteArray& image) {
+int SqliteRecordStore::fetch(qint64 position, QByteArray& image) {
     SqlStatement statement = file_.prepare("SELECT image FROM " + table_ + " WHERE pos = ?1");
     const int rc = statement.bind(1, position).step();
     if (rc == SQLITE_DONE) return SQLITE_NOTFOUND;
@@ -69,7 +71,7 @@ int RecordStore::fetch(qint64 position, QByteArray& image) {
                                                                                : SQLITE_CORRUPT;
 }
 
-int RecordStore::collect(SqlStatement& statement, std::vector<StoredRecord>& out) const {
+int SqliteRecordStore::collect(SqlStatement& statement, std::vector<StoredRecord>& out) const {
     int rc;
     while ((rc = statement.step()) == SQLITE_ROW) {
         StoredRecord record{statement.integer(0), {}};
@@ -80,8 +82,8 @@ int RecordStore::collect(SqlStatement& statement, std::vector<StoredRecord>& out
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int RecordStore::withKey(int key, const KeyColumn& value, int limit,
-                         std::vector<StoredRecord>& out) {
+int SqliteRecordStore::withKey(int key, const KeyColumn& value, int limit,
+                               std::vector<StoredRecord>& out) {
     if (value.isAbsent()) return SQLITE_OK;
     const QByteArray column = keyColumnName(key);
     SqlStatement statement = file_.prepare("SELECT pos, image FROM " + table_ + " WHERE " + column +
@@ -90,7 +92,7 @@ int RecordStore::withKey(int key, const KeyColumn& value, int limit,
     return collect(statement, out);
 }
 
-int RecordStore::count(qint64& records) {
+int SqliteRecordStore::count(qint64& records) {
     SqlStatement statement = file_.prepare("SELECT count(*) FROM " + table_);
     const int rc = statement.step();
     if (rc != SQLITE_ROW) return rc;
@@ -98,7 +100,7 @@ int RecordStore::count(qint64& records) {
     return SQLITE_OK;
 }
 
-int RecordStore::highest(int key, qint64& value) {
+int SqliteRecordStore::highest(int key, qint64& value) {
     const QByteArray column = keyColumnName(key);
     SqlStatement statement = file_.prepare("SELECT max(" + column + ") FROM " + table_ + " WHERE " +
                                            column + " IS NOT NULL");
@@ -108,7 +110,7 @@ int RecordStore::highest(int key, qint64& value) {
     return SQLITE_OK;
 }
 
-int RecordStore::read(const ReadRequest& request, std::vector<StoredRecord>& out) {
+int SqliteRecordStore::read(const ReadRequest& request, std::vector<StoredRecord>& out) {
     if (request.key < 0) return readStored(request, out);
     if (request.after) return readAfter(request, out);
     const KeyColumn from =
@@ -120,7 +122,7 @@ int RecordStore::read(const ReadRequest& request, std::vector<StoredRecord>& out
                      request.limit, out);
 }
 
-int RecordStore::readStored(const ReadRequest& request, std::vector<StoredRecord>& out) {
+int SqliteRecordStore::readStored(const ReadRequest& request, std::vector<StoredRecord>& out) {
     const qint64 after = request.after      ? request.after->position
                          : request.backward ? std::numeric_limits<qint64>::max()
                                             : 0;
@@ -136,7 +138,7 @@ int RecordStore::readStored(const ReadRequest& request, std::vector<StoredRecord
 // the given one (they follow each other in stored order), then the records
 // beyond that value. Both run on the key's index alone, however many
 // duplicates there are.
-int RecordStore::readAfter(const ReadRequest& request, std::vector<StoredRecord>& out) {
+int SqliteRecordStore::readAfter(const ReadRequest& request, std::vector<StoredRecord>& out) {
     RecordBuffer record(*def_.layout);
     record.setImage(request.after->image);
     const KeyColumn value = keyColumn(record, def_.keys[request.key].field);
@@ -159,8 +161,8 @@ int RecordStore::readAfter(const ReadRequest& request, std::vector<StoredRecord>
 
 // Records in key order whose key column compares by op with bound; every
 // record in the key when op is null.
-int RecordStore::readRange(int key, bool backward, const char* op, const KeyColumn& bound,
-                           int limit, std::vector<StoredRecord>& out) {
+int SqliteRecordStore::readRange(int key, bool backward, const char* op, const KeyColumn& bound,
+                                 int limit, std::vector<StoredRecord>& out) {
     const QByteArray column = keyColumnName(key);
     const QByteArray condition = op ? column + ' ' + op + " ?1" : column + " IS NOT NULL";
     const QByteArray order = backward ? column + " DESC, pos DESC" : column + ", pos";
@@ -171,7 +173,7 @@ int RecordStore::readRange(int key, bool backward, const char* op, const KeyColu
     return collect(statement, out);
 }
 
-int RecordStore::scanKeys() {
+int SqliteRecordStore::scanKeys() {
     for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key) {
         // A key gone from the file is damaged like any other: built again.
         SqlStatement present =
@@ -190,7 +192,7 @@ int RecordStore::scanKeys() {
     return SQLITE_OK;
 }
 
-int RecordStore::scanRecords() {
+int SqliteRecordStore::scanRecords() {
     SqlStatement statement = file_.prepare("SELECT pos, image FROM " + table_ + " NOT INDEXED");
     QByteArray image;
     int rc;
@@ -200,7 +202,7 @@ int RecordStore::scanRecords() {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int RecordStore::findWrongKeyValues(std::vector<qint64>& positions) {
+int SqliteRecordStore::findWrongKeyValues(std::vector<qint64>& positions) {
     QByteArray columns;
     for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key)
         columns += ", " + keyColumnName(key);
@@ -223,7 +225,7 @@ int RecordStore::findWrongKeyValues(std::vector<qint64>& positions) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int RecordStore::rewriteKeyValues(const std::vector<qint64>& positions) {
+int SqliteRecordStore::rewriteKeyValues(const std::vector<qint64>& positions) {
     QByteArray image;
     for (const qint64 position : positions) {
         int rc = fetch(position, image);

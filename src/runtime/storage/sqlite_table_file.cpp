@@ -2,8 +2,8 @@
 
 #include "runtime/storage/storage_error.h"
 
-TableFile::TableFile(sqlite3* db, const TableDef& def, const QString& messageName,
-                     ErrorManager& errors, bool readOnly)
+SqliteTableFile::SqliteTableFile(sqlite3* db, const TableDef& def, const QString& messageName,
+                                 ErrorManager& errors, bool readOnly)
     : db_(db),
       def_(def),
       messageName_(messageName),
@@ -11,7 +11,7 @@ TableFile::TableFile(sqlite3* db, const TableDef& def, const QString& messageNam
       readOnly_(readOnly),
       records_(*this, def, "main", readOnly) {}
 
-TableFile::~TableFile() {
+SqliteTableFile::~SqliteTableFile() {
     for (sqlite3_stmt* statement : std::as_const(statements_))
         sqlite3_finalize(statement);
     const int rc = sqlite3_close(db_);
@@ -21,7 +21,7 @@ TableFile::~TableFile() {
     }
 }
 
-SqlStatement TableFile::prepare(const QByteArray& sql) {
+SqlStatement SqliteTableFile::prepare(const QByteArray& sql) {
     if (sqlite3_stmt* cached = statements_.value(sql)) return {cached, SQLITE_OK};
     sqlite3_stmt* statement = nullptr;
     const int rc = sqlite3_prepare_v3(db_, sql.constData(), static_cast<int>(sql.size()),
@@ -34,17 +34,17 @@ SqlStatement TableFile::prepare(const QByteArray& sql) {
     return {statement, SQLITE_OK};
 }
 
-int TableFile::execute(const char* sql) {
+int SqliteTableFile::execute(const char* sql) {
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
 }
 
-int TableFile::begin() {
+int SqliteTableFile::begin() {
     const int rc = execute(depth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT nested");
     if (rc == SQLITE_OK) ++depth_;
     return rc;
 }
 
-int TableFile::commit() {
+int SqliteTableFile::commit() {
     const int rc = execute(depth_ == 1 ? "COMMIT" : "RELEASE nested");
     if (rc != SQLITE_OK) {
         rollback();
@@ -54,19 +54,19 @@ int TableFile::commit() {
     return SQLITE_OK;
 }
 
-void TableFile::rollback() {
+void SqliteTableFile::rollback() {
     execute(depth_ == 1 ? "ROLLBACK" : "ROLLBACK TO nested; RELEASE nested");
     --depth_;
 }
 
-RecordStore* TableFile::attached(const QString& label) {
+RecordStore* SqliteTableFile::attached(const QString& label) {
     for (const auto& store : attached_)
         if (store->def().layout->label() == label) return store.get();
     return nullptr;
 }
 
-RecordStore* TableFile::attach(const TableDef& def, const QString& path, bool readOnly,
-                               int& result) {
+RecordStore* SqliteTableFile::attach(const TableDef& def, const QString& path, bool readOnly,
+                                     int& result) {
     if (RecordStore* store = attached(def.layout->label())) return store;
     const QByteArray schema = "t_" + def.layout->label().toLatin1();
     result = prepare("ATTACH DATABASE ?1 AS \"" + schema + '"').bindText(1, path).run();
@@ -76,11 +76,11 @@ RecordStore* TableFile::attach(const TableDef& def, const QString& path, bool re
         result = execute(pragmas.constData());
     }
     if (result != SQLITE_OK) return nullptr;
-    attached_.push_back(std::make_unique<RecordStore>(*this, def, schema, readOnly));
+    attached_.push_back(std::make_unique<SqliteRecordStore>(*this, def, schema, readOnly));
     return attached_.back().get();
 }
 
-qint64 TableFile::dataVersion() {
+qint64 SqliteTableFile::dataVersion() {
     // data_version moves with the commits of other connections, the change
     // count with this one's own.
     SqlStatement statement = prepare("PRAGMA main.data_version");
@@ -88,6 +88,6 @@ qint64 TableFile::dataVersion() {
     return (others << 32) + sqlite3_total_changes64(db_);
 }
 
-void TableFile::report(ErrorCode code, int result) {
+void SqliteTableFile::report(ErrorCode code, int result) {
     errors_.report(code, messageName_, storageErrorText(result));
 }

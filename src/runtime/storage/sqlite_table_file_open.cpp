@@ -78,7 +78,7 @@ QString foreignFileHint(const QString& path) {
 
 }  // namespace
 
-int TableFile::create(const TableDef& def, const QString& path) {
+int SqliteTableFile::create(const TableDef& def, const QString& path) {
     if (StorageHooks::denyWrite(path)) return SQLITE_READONLY;
     sqlite3* db = nullptr;
     int rc = openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
@@ -95,7 +95,7 @@ int TableFile::create(const TableDef& def, const QString& path) {
     return rc;
 }
 
-QString TableFile::foreignReason() {
+QString SqliteTableFile::foreignReason() {
     const QString label = def_.layout->label();
     SqlStatement meta = prepare("SELECT label, signature, keys FROM main.meta");
     const int rc = meta.step();
@@ -112,8 +112,8 @@ QString TableFile::foreignReason() {
     return {};
 }
 
-std::unique_ptr<TableFile> TableFile::open(const TableDef& def, const QString& path,
-                                           const QString& messageName, ErrorManager& errors) {
+std::unique_ptr<TableFile> SqliteTableFile::open(const TableDef& def, const QString& path,
+                                                 const QString& messageName, ErrorManager& errors) {
     // An empty file is one whose creation never got as far as its tables.
     const QFileInfo info(path);
     const bool creating = !info.exists() || info.size() == 0;
@@ -127,7 +127,8 @@ std::unique_ptr<TableFile> TableFile::open(const TableDef& def, const QString& p
     bool readOnly = false;
     sqlite3* db = connect(path, messageName, errors, readOnly);
     if (!db) return nullptr;
-    std::unique_ptr<TableFile> file(new TableFile(db, def, messageName, errors, readOnly));
+    std::unique_ptr<SqliteTableFile> file(
+        new SqliteTableFile(db, def, messageName, errors, readOnly));
     if (const QString reason = file->foreignReason(); !reason.isEmpty()) {
         errors.report(ErrorCode::OpenError, messageName, reason + foreignFileHint(path));
         return nullptr;
@@ -144,7 +145,7 @@ std::unique_ptr<TableFile> TableFile::open(const TableDef& def, const QString& p
     return file;
 }
 
-void TableFile::addInitialRecords() {
+void SqliteTableFile::addInitialRecords() {
     // Two stations creating the file at once must not both add them.
     if (begin() != SQLITE_OK) return;
     qint64 existing = 0;

@@ -1,7 +1,5 @@
 #include "runtime/storage/storage_error.h"
 
-#include <sqlite3.h>
-
 QString storageErrorText(int result) {
     switch (result & 0xFF) {
         case SQLITE_READONLY:
@@ -31,5 +29,6 @@ QString storageErrorText(int result) {
         case SQLITE_NOTFOUND:
             return QStringLiteral("запись не найдена: возможно, её удалил другой пользователь");
     }
+    // The rest in SQLite's own words.
     return QString::fromUtf8(sqlite3_errstr(result));
 }

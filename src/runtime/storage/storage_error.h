@@ -1,5 +1,9 @@
 #pragma once
 
+// The table layer speaks in SQLite's result codes whichever store holds a
+// table; sqlite3.h gives their constants.
+#include <sqlite3.h>
+
 #include <QString>
 
 // The text of an SQLite result code for %ErrorText. Besides SQLite's own

@@ -4,10 +4,12 @@
 #include <functional>
 
 // A seam for tests: the file system refuses nothing to root, so tests tell
-// the driver which files to treat as write-protected.
+// the stores which tables to treat as write-protected.
 namespace StorageHooks {
 
-// Returns true when write access to the file at this path is to be refused.
+// Returns true when write access to the table at this path (a file, or the
+// location of a table on a server) is to be refused. Every store asks it
+// when opening a table.
 void setDenyWrite(std::function<bool(const QString& path)> deny);
 bool denyWrite(const QString& path);
 

@@ -1,8 +1,8 @@
 #include "runtime/storage/table_access.h"
 
 #include "runtime/storage/key_column.h"
-#include "runtime/storage/sqlite_table_file.h"
 #include "runtime/storage/storage_error.h"
+#include "runtime/storage/table_file.h"
 
 namespace {
 constexpr int kNumberingAttempts = 3;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "runtime/storage/cascade.h"
-#include "runtime/storage/sqlite_table_file.h"
 #include "runtime/storage/storage_error.h"
+#include "runtime/storage/table_file.h"
 #include "runtime/storage/table_set.h"
 
 TableRelation::TableRelation(TableAccess& access, TableSet& set) : access_(access), set_(set) {}

@@ -51,8 +51,9 @@ const RecordLayout& staffLayout() {
     return l;
 }
 
-TableDef inFolder(const RecordLayout& layout, const QString& folder, std::vector<KeyDef> keys) {
-    const QString path = QDir(folder).filePath(layout.label().toLower() + QStringLiteral(".dat"));
+TableDef at(const std::function<QString(const QString&)>& location, const RecordLayout& layout,
+            std::vector<KeyDef> keys) {
+    const QString path = location(layout.label().toLower());
     const QString name = layout.label();
     return TableDef{
         &layout, std::move(keys), [path] { return path; }, [name] { return name; }, {}, {}, {}};
@@ -60,18 +61,18 @@ TableDef inFolder(const RecordLayout& layout, const QString& folder, std::vector
 
 }  // namespace
 
-Schema orgSchema(const QString& folder) {
+Schema orgSchema(const std::function<QString(const QString& name)>& location) {
     Schema s;
     s.tables.push_back(
-        inFolder(orgLayout(), folder,
-                 {{QStringLiteral("ORG:K1"), Org::KOD, true, true, QStringLiteral("По коду")}}));
+        at(location, orgLayout(),
+           {{QStringLiteral("ORG:K1"), Org::KOD, true, true, QStringLiteral("По коду")}}));
     s.tables.push_back(
-        inFolder(deptLayout(), folder,
-                 {{QStringLiteral("DEP:K1"), Dept::KOD, false, false, QStringLiteral("DEP:K1")},
-                  {QStringLiteral("DEP:K2"), Dept::NAME, false, false, QStringLiteral("DEP:K2")}}));
-    s.tables.push_back(inFolder(
-        staffLayout(), folder,
-        {{QStringLiteral("STF:K1"), Staff::DEPT, false, false, QStringLiteral("STF:K1")}}));
+        at(location, deptLayout(),
+           {{QStringLiteral("DEP:K1"), Dept::KOD, false, false, QStringLiteral("DEP:K1")},
+            {QStringLiteral("DEP:K2"), Dept::NAME, false, false, QStringLiteral("DEP:K2")}}));
+    s.tables.push_back(
+        at(location, staffLayout(),
+           {{QStringLiteral("STF:K1"), Staff::DEPT, false, false, QStringLiteral("STF:K1")}}));
     s.relations.push_back(
         {QStringLiteral("ORG"), QStringLiteral("DEPT"), Org::KOD, Dept::KOD, Dept::ByKod});
     s.relations.push_back(

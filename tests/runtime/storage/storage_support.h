@@ -28,8 +28,8 @@ enum Key : int { ByKod, ByName };
 namespace Staff {
 enum Field : int { DEPT, NAME };
 }
-// The three tables in the given folder as org.dat, dept.dat, staff.dat.
-Schema orgSchema(const QString& folder);
+// The three tables at the locations of "org", "dept" and "staff".
+Schema orgSchema(const std::function<QString(const QString& name)>& location);
 
 QByteArray fileBytes(const QString& path);
 // Overwrites the first page of an index (key0, key1 ...) or of "records" with

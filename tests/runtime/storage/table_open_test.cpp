@@ -9,6 +9,7 @@
 #include "runtime/storage/storage_hooks.h"
 #include "runtime/storage/table_access.h"
 #include "storage_support.h"
+#include "store_kind_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -41,27 +42,38 @@ private:
     QString path_;
 };
 
+// A table of notes holding the given number of notes, closed again.
+void makeNotes(const TableDef& def, int count) {
+    RecordingErrorManager errors;
+    TableAccess notes(def, errors);
+    ASSERT_TRUE(notes.open());
+    ASSERT_TRUE(notes.transaction([&] {
+        for (int i = 1; i <= count; ++i) {
+            notes.prime();
+            notes.record().setInteger(Note::NUM, 1000 - i);
+            notes.record().setText(Note::NAME, QStringLiteral("Имя %1").arg(i % 7));
+            notes.record().setInteger(Note::DAY, 80000 + i % 11);
+            if (!notes.insert()) return false;
+        }
+        return true;
+    }));
+    notes.close();
+    ASSERT_TRUE(errors.messages.empty());
+}
+
+using Titles = std::vector<QString>;
+
+Titles titlesOf(const RecordingErrorManager& errors) {
+    Titles t;
+    for (const ErrorMessage& m : errors.messages)
+        t.push_back(m.title);
+    return t;
+}
+
+// Opening the files of SQLite tables as such.
 class TableOpen : public ::testing::Test {
 protected:
     void TearDown() override { StorageHooks::setDenyWrite({}); }
-
-    // A file holding the given number of notes, closed again.
-    void makeNotes(int count) {
-        TableAccess notes(def, errors);
-        ASSERT_TRUE(notes.open());
-        ASSERT_TRUE(notes.transaction([&] {
-            for (int i = 1; i <= count; ++i) {
-                notes.prime();
-                notes.record().setInteger(Note::NUM, 1000 - i);
-                notes.record().setText(Note::NAME, QStringLiteral("Имя %1").arg(i % 7));
-                notes.record().setInteger(Note::DAY, 80000 + i % 11);
-                if (!notes.insert()) return false;
-            }
-            return true;
-        }));
-        notes.close();
-        ASSERT_TRUE(errors.messages.empty());
-    }
 
     // Every record, read in the order of a key.
     static std::vector<qint64> numbersInKeyOrder(TableAccess& notes, int key) {
@@ -73,12 +85,7 @@ protected:
         return numbers;
     }
 
-    std::vector<QString> titles() const {
-        std::vector<QString> t;
-        for (const ErrorMessage& m : errors.messages)
-            t.push_back(m.title);
-        return t;
-    }
+    Titles titles() const { return titlesOf(errors); }
 
     TempFolder folder;
     QString path = folder.file(QStringLiteral("note.dat"));
@@ -86,7 +93,17 @@ protected:
     RecordingErrorManager errors;
 };
 
-using Titles = std::vector<QString>;
+// Opening a table, whichever store holds it.
+class TableOpenAnyStore : public StoreTest {
+protected:
+    void TearDown() override { StorageHooks::setDenyWrite({}); }
+
+    Titles titles() const { return titlesOf(errors); }
+
+    QString path = location(QStringLiteral("note"));
+    TableDef def = Note::def([this] { return path; });
+    RecordingErrorManager errors;
+};
 
 TEST_F(TableOpen, BlankPathShowsTheFatalMessageAndCreatesNothing) {
     path.clear();
@@ -131,27 +148,6 @@ TEST_F(TableOpen, MissingFolderIsACreationError) {
         << errors.messages[0].text.toStdString();
     EXPECT_TRUE(errors.messages[0].text.contains(QStringLiteral("NOTE")));
     EXPECT_FALSE(QFile::exists(path));
-}
-
-TEST_F(TableOpen, OpensAreCountedAndThePathIsTakenAtTheFirst) {
-    TableAccess notes(def, errors);
-    ASSERT_TRUE(notes.open());
-    const QString first = path;
-    path = folder.file(QStringLiteral("other.dat"));
-    ASSERT_TRUE(notes.open());
-    EXPECT_EQ(notes.openCount(), 2);
-    EXPECT_EQ(notes.path(), first);
-    notes.close();
-    EXPECT_TRUE(notes.isOpen());
-    EXPECT_TRUE(isFileOpen(first));
-    notes.close();
-    EXPECT_FALSE(notes.isOpen());
-    EXPECT_FALSE(isFileOpen(first));
-    notes.close();  // one close too many does no harm
-    EXPECT_EQ(notes.openCount(), 0);
-    ASSERT_TRUE(notes.open());
-    EXPECT_EQ(notes.path(), path);
-    EXPECT_TRUE(QFile::exists(path));
 }
 
 // Files that are not this table's: refused with a clear reason, never
@@ -224,35 +220,8 @@ TEST_F(TableOpen, ForeignFilesAreRefusedAndLeftUntouched) {
     }
 }
 
-TEST_F(TableOpen, RefusedWriteAccessOpensReadOnlyAndRefusesChanges) {
-    makeNotes(3);
-    const QByteArray before = fileBytes(path);
-    StorageHooks::setDenyWrite([this](const QString& p) { return p == path; });
-    TableAccess notes(def, errors);
-    ASSERT_TRUE(notes.open());
-    ASSERT_EQ(titles(), Titles{"Access Denied"});
-    EXPECT_EQ(errors.messages[0].severity, Severity::Notice);
-    EXPECT_EQ(errors.messages[0].text,
-              QStringLiteral("Could not get write access to NOTE so trying read-only."));
-    EXPECT_TRUE(notes.isReadOnly());
-    EXPECT_EQ(notes.count(), 3);
-    ASSERT_TRUE(notes.fetchKey(Note::ByNum, 997));
-
-    notes.record().setText(Note::NAME, u"Изменено");
-    EXPECT_FALSE(notes.update());
-    notes.prime();
-    EXPECT_FALSE(notes.insert());
-    ASSERT_TRUE(notes.fetchKey(Note::ByNum, 998));
-    EXPECT_FALSE(notes.remove());
-    EXPECT_EQ(titles(), (Titles{"Access Denied", "Record Write Error", "Record Insert Error",
-                                "Record Write Error"}));
-    EXPECT_TRUE(errors.messages[2].text.contains(QStringLiteral("только для чтения")));
-    notes.close();
-    EXPECT_EQ(fileBytes(path), before);
-}
-
 TEST_F(TableOpen, WriteProtectedFileOrFolderOpensReadOnly) {
-    makeNotes(3);
+    makeNotes(def, 3);
     const QByteArray before = fileBytes(path);
     for (const QString& protectedPath : {path, folder.path()}) {
         errors.messages.clear();
@@ -270,7 +239,7 @@ TEST_F(TableOpen, WriteProtectedFileOrFolderOpensReadOnly) {
 }
 
 TEST_F(TableOpen, DamagedIndexIsRebuiltOnOpenAndTheTableWorks) {
-    makeNotes(300);
+    makeNotes(def, 300);
     for (int damage = 0; damage < 6; ++damage) {
         const int key = damage % 3;
         errors.messages.clear();
@@ -300,7 +269,7 @@ TEST_F(TableOpen, DamagedIndexIsRebuiltOnOpenAndTheTableWorks) {
 }
 
 TEST_F(TableOpen, DamagedIndexOfAReadOnlyFileCannotBeRebuilt) {
-    makeNotes(50);
+    makeNotes(def, 50);
     damagePage(path, "key1");
     StorageHooks::setDenyWrite([](const QString&) { return true; });
     TableAccess notes(def, errors);
@@ -310,7 +279,7 @@ TEST_F(TableOpen, DamagedIndexOfAReadOnlyFileCannotBeRebuilt) {
 }
 
 TEST_F(TableOpen, DamagedIndexMetWhileOpenIsRebuilt) {
-    makeNotes(300);
+    makeNotes(def, 300);
     TableAccess notes(def, errors);
     ASSERT_TRUE(notes.open());
     damagePage(path, "key0");
@@ -320,7 +289,7 @@ TEST_F(TableOpen, DamagedIndexMetWhileOpenIsRebuilt) {
 }
 
 TEST_F(TableOpen, IntegrityCheckRebuildsKeysButNotRecords) {
-    makeNotes(300);
+    makeNotes(def, 300);
     TableAccess notes(def, errors);
     ASSERT_TRUE(notes.open());
     EXPECT_TRUE(notes.checkIntegrity());
@@ -350,5 +319,56 @@ TEST_F(TableOpen, IntegrityCheckRebuildsKeysButNotRecords) {
     ASSERT_EQ(titles(), Titles{"File Access Error"});
     EXPECT_TRUE(errors.messages[0].text.contains(QStringLiteral("файл повреждён")));
 }
+
+TEST_P(TableOpenAnyStore, OpensAreCountedAndThePathIsTakenAtTheFirst) {
+    TableAccess notes(def, errors);
+    ASSERT_TRUE(notes.open());
+    const QString first = path;
+    path = location(QStringLiteral("other"));
+    ASSERT_TRUE(notes.open());
+    EXPECT_EQ(notes.openCount(), 2);
+    EXPECT_EQ(notes.path(), first);
+    notes.close();
+    EXPECT_TRUE(notes.isOpen());
+    EXPECT_TRUE(store->isHeldOpen(QStringLiteral("note")));
+    notes.close();
+    EXPECT_FALSE(notes.isOpen());
+    EXPECT_FALSE(store->isHeldOpen(QStringLiteral("note")));
+    notes.close();  // one close too many does no harm
+    EXPECT_EQ(notes.openCount(), 0);
+    ASSERT_TRUE(notes.open());
+    EXPECT_EQ(notes.path(), path);
+    EXPECT_TRUE(store->exists(QStringLiteral("other")));
+}
+
+TEST_P(TableOpenAnyStore, RefusedWriteAccessOpensReadOnlyAndRefusesChanges) {
+    makeNotes(def, 3);
+    const QByteArray before = store->contents(QStringLiteral("note"));
+    StorageHooks::setDenyWrite([this](const QString& p) { return p == path; });
+    TableAccess notes(def, errors);
+    ASSERT_TRUE(notes.open());
+    ASSERT_EQ(titles(), Titles{"Access Denied"});
+    EXPECT_EQ(errors.messages[0].severity, Severity::Notice);
+    EXPECT_EQ(errors.messages[0].text,
+              QStringLiteral("Could not get write access to NOTE so trying read-only."));
+    EXPECT_TRUE(notes.isReadOnly());
+    EXPECT_EQ(notes.count(), 3);
+    ASSERT_TRUE(notes.fetchKey(Note::ByNum, 997));
+
+    notes.record().setText(Note::NAME, u"Изменено");
+    EXPECT_FALSE(notes.update());
+    notes.prime();
+    EXPECT_FALSE(notes.insert());
+    ASSERT_TRUE(notes.fetchKey(Note::ByNum, 998));
+    EXPECT_FALSE(notes.remove());
+    EXPECT_EQ(titles(), (Titles{"Access Denied", "Record Write Error", "Record Insert Error",
+                                "Record Write Error"}));
+    EXPECT_TRUE(errors.messages[2].text.contains(QStringLiteral("только для чтения")));
+    notes.close();
+    EXPECT_EQ(store->contents(QStringLiteral("note")), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, TableOpenAnyStore, ::testing::ValuesIn(storeKinds()),
+                         storeKindName);
 
 }  // namespace

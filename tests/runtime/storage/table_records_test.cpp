@@ -6,13 +6,13 @@
 #include "runtime/core/cp1251.h"
 #include "runtime/storage/table_access.h"
 #include "storage_support.h"
-#include "support/temp_folder.h"
+#include "store_kind_fixture.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class TableRecords : public ::testing::Test {
+class TableRecords : public StoreTest {
 protected:
     void SetUp() override { ASSERT_TRUE(notes.open()); }
 
@@ -48,13 +48,12 @@ protected:
         return names;
     }
 
-    TempFolder folder;
     RecordingErrorManager errors;
-    TableDef def = Note::def([this] { return folder.file(QStringLiteral("note.dat")); });
+    TableDef def = Note::def([this] { return location(QStringLiteral("note")); });
     TableAccess notes{def, errors};
 };
 
-TEST_F(TableRecords, RecordsKeepTheirImagesAndPositions) {
+TEST_P(TableRecords, RecordsKeepTheirImagesAndPositions) {
     const qint64 first = add(1, u"Первая"_s);
     // Bytes that collide with the blank coding, in number fields.
     notes.prime();
@@ -93,7 +92,7 @@ TEST_F(TableRecords, RecordsKeepTheirImagesAndPositions) {
     EXPECT_EQ(errors.messages[0].title, QStringLiteral("Record Write Error"));
 }
 
-TEST_F(TableRecords, PrimeClearsAndSetsStartValues) {
+TEST_P(TableRecords, PrimeClearsAndSetsStartValues) {
     notes.record().setText(Note::NAME, u"старое"_s);
     notes.record().setInteger(Note::NUM, 5);
     notes.setPosition(7);
@@ -106,7 +105,7 @@ TEST_F(TableRecords, PrimeClearsAndSetsStartValues) {
 
 // Pages of every size through a key with many duplicates and records left
 // out of it, both ways, against the order worked out here.
-TEST_F(TableRecords, KeyOrderPagesAcrossDuplicatesBothWays) {
+TEST_P(TableRecords, KeyOrderPagesAcrossDuplicatesBothWays) {
     std::mt19937 random(7);
     const QString names[] = {u"ёж"_s, u"Ёж"_s,  u"Еж"_s,   u"abc"_s, u"ABD"_s,
                              u"  "_s, u"яма"_s, u"Яма "_s, u"ж"_s,   u"Z"_s};
@@ -164,7 +163,7 @@ TEST_F(TableRecords, KeyOrderPagesAcrossDuplicatesBothWays) {
     EXPECT_EQ(pageThrough(-1, true, 10), std::vector<qint64>(stored.rbegin(), stored.rend()));
 }
 
-TEST_F(TableRecords, ReadStartsAtAValueComparedLikeTheKey) {
+TEST_P(TableRecords, ReadStartsAtAValueComparedLikeTheKey) {
     for (const char16_t* name : {u"Абрамов", u"иванов", u"Иванова", u"ИВАНОВ", u"Петров", u"ёлкин"})
         add(1, QString::fromUtf16(name));
     EXPECT_EQ(namesOf(notes.read({Note::ByName, false, {}, QVariant(u"ив"_s), 3})),
@@ -189,7 +188,7 @@ TEST_F(TableRecords, ReadStartsAtAValueComparedLikeTheKey) {
     EXPECT_EQ(from20, (std::vector<qint64>{20, 30}));
 }
 
-TEST_F(TableRecords, RecordsOutOfTheKeyAppearOnlyInStoredOrder) {
+TEST_P(TableRecords, RecordsOutOfTheKeyAppearOnlyInStoredOrder) {
     const qint64 blank = add(0, {}, 0);
     add(5, u"Есть"_s, 81000);
     for (int key : {Note::ByNum, Note::ByName, Note::ByDay})
@@ -206,7 +205,7 @@ TEST_F(TableRecords, RecordsOutOfTheKeyAppearOnlyInStoredOrder) {
     EXPECT_TRUE(errors.messages.empty());
 }
 
-TEST_F(TableRecords, FetchKeyFindsTheFirstInKeyOrderWhateverTheCase) {
+TEST_P(TableRecords, FetchKeyFindsTheFirstInKeyOrderWhateverTheCase) {
     const qint64 first = add(1, u"ёлка"_s);
     add(2, u"ЁЛКА"_s);
     add(3, u"Елка"_s);
@@ -222,7 +221,7 @@ TEST_F(TableRecords, FetchKeyFindsTheFirstInKeyOrderWhateverTheCase) {
     EXPECT_TRUE(errors.messages.empty());
 }
 
-TEST_F(TableRecords, KeyValueIsFoldedAndClippedOrInvalid) {
+TEST_P(TableRecords, KeyValueIsFoldedAndClippedOrInvalid) {
     RecordBuffer r(Note::layout());
     r.setText(Note::NAME, u"Ёжик в тумане"_s);
     r.setInteger(Note::NUM, 42);
@@ -233,7 +232,7 @@ TEST_F(TableRecords, KeyValueIsFoldedAndClippedOrInvalid) {
     EXPECT_FALSE(notes.keyValue(Note::ByName, r).isValid());
 }
 
-TEST_F(TableRecords, TransactionKeepsAllOrNothing) {
+TEST_P(TableRecords, TransactionKeepsAllOrNothing) {
     const auto addThree = [this](bool keep) {
         return notes.transaction([&] {
             for (int i = 0; i < 3; ++i)
@@ -254,7 +253,7 @@ TEST_F(TableRecords, TransactionKeepsAllOrNothing) {
     EXPECT_EQ(notes.count(), 4);
 }
 
-TEST_F(TableRecords, DataVersionFollowsChangesFromAnyConnection) {
+TEST_P(TableRecords, DataVersionFollowsChangesFromAnyConnection) {
     RecordingErrorManager otherErrors;
     TableAccess other(def, otherErrors);
     ASSERT_TRUE(other.open());
@@ -269,7 +268,7 @@ TEST_F(TableRecords, DataVersionFollowsChangesFromAnyConnection) {
     EXPECT_EQ(notes.count(), 2);
 }
 
-TEST_F(TableRecords, OperationsOnAClosedTableFailWithAMessage) {
+TEST_P(TableRecords, OperationsOnAClosedTableFailWithAMessage) {
     notes.close();
     notes.prime();
     EXPECT_FALSE(notes.insert());
@@ -278,5 +277,7 @@ TEST_F(TableRecords, OperationsOnAClosedTableFailWithAMessage) {
     ASSERT_EQ(errors.messages.size(), 3u);
     EXPECT_TRUE(errors.messages[0].text.contains(QStringLiteral("таблица не открыта")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, TableRecords, ::testing::ValuesIn(storeKinds()), storeKindName);
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include "runtime/storage/storage_hooks.h"
 #include "runtime/storage/table_set.h"
 #include "storage_support.h"
-#include "support/temp_folder.h"
+#include "store_kind_fixture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +11,7 @@ namespace {
 
 // ORG 1 with departments "Цех" and "Склад", ORG 2 with "Гараж"; staff in
 // each department, their department written in any letter case.
-class TableRelations : public ::testing::Test {
+class TableRelations : public StoreTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(orgs.open());
@@ -72,8 +70,7 @@ protected:
 
     bool fetchOrg(int kod) { return orgs.access().fetchKey(0, kod); }
 
-    TempFolder folder;
-    Schema schema = orgSchema(folder.path());
+    Schema schema = orgSchema([this](const QString& name) { return location(name); });
     RecordingErrorManager errors;
     std::unique_ptr<TableSet> set = std::make_unique<TableSet>(schema, errors);
     TableRelation& orgs = set->relate(u"ORG");
@@ -83,10 +80,11 @@ protected:
 
 using Rows = std::vector<QString>;
 
-TEST_F(TableRelations, RelatedFilesOpenOnlyWhenACascadeNeedsThem) {
-    // A fresh folder: the parent alone is created and opened.
-    TempFolder empty;
-    const Schema emptySchema = orgSchema(empty.path());
+TEST_P(TableRelations, RelatedTablesOpenOnlyWhenACascadeNeedsThem) {
+    // A fresh place: the parent alone is created and opened.
+    const std::unique_ptr<TestStore> empty = GetParam().make();
+    const Schema emptySchema =
+        orgSchema([&empty](const QString& name) { return empty->location(name); });
     TableSet fresh(emptySchema, errors);
     TableRelation& org = fresh.relate(u"ORG");
     ASSERT_TRUE(org.open());
@@ -95,19 +93,19 @@ TEST_F(TableRelations, RelatedFilesOpenOnlyWhenACascadeNeedsThem) {
     ASSERT_TRUE(org.insert());
     org.access().record().setText(Org::NAME, u"Без смены кода"_s);
     ASSERT_TRUE(org.update());
-    EXPECT_TRUE(QFile::exists(empty.file(u"org.dat"_s)));
-    EXPECT_FALSE(QFile::exists(empty.file(u"dept.dat"_s)));
+    EXPECT_TRUE(empty->exists(u"org"_s));
+    EXPECT_FALSE(empty->exists(u"dept"_s));
     EXPECT_FALSE(fresh.access(u"DEPT").isOpen());
 
-    // Changing the link needs the children: their file appears, empty.
+    // Changing the link needs the children: their table appears, empty.
     org.access().record().setInteger(Org::KOD, 5);
     ASSERT_TRUE(org.update());
-    EXPECT_TRUE(QFile::exists(empty.file(u"dept.dat"_s)));
+    EXPECT_TRUE(empty->exists(u"dept"_s));
     EXPECT_TRUE(fresh.access(u"DEPT").isOpen());
     EXPECT_TRUE(errors.messages.empty());
 }
 
-TEST_F(TableRelations, ChangingTheLinkMovesExactlyTheChildren) {
+TEST_P(TableRelations, ChangingTheLinkMovesExactlyTheChildren) {
     ASSERT_TRUE(fetchOrg(1));
     orgs.access().record().setInteger(Org::KOD, 7);
     ASSERT_TRUE(orgs.update());
@@ -118,7 +116,7 @@ TEST_F(TableRelations, ChangingTheLinkMovesExactlyTheChildren) {
     EXPECT_TRUE(errors.messages.empty());
 }
 
-TEST_F(TableRelations, ChildrenFollowALinkMatchedWithoutRegardToCase) {
+TEST_P(TableRelations, ChildrenFollowALinkMatchedWithoutRegardToCase) {
     ASSERT_TRUE(depts.open());
     ASSERT_TRUE(depts.access().fetchKey(Dept::ByName, u"цех"_s));
     depts.access().record().setText(Dept::NAME, u"Мастерская"_s);
@@ -132,7 +130,7 @@ TEST_F(TableRelations, ChildrenFollowALinkMatchedWithoutRegardToCase) {
     EXPECT_EQ(contents(u"STAFF"_s)[2], u"СКЛАД=Сидоров"_s);
 }
 
-TEST_F(TableRelations, DeletingRemovesChildrenAndTheirChildren) {
+TEST_P(TableRelations, DeletingRemovesChildrenAndTheirChildren) {
     ASSERT_TRUE(fetchOrg(1));
     ASSERT_TRUE(orgs.remove());
     EXPECT_EQ(orgs.access().position(), 0);
@@ -142,12 +140,12 @@ TEST_F(TableRelations, DeletingRemovesChildrenAndTheirChildren) {
     EXPECT_TRUE(errors.messages.empty());
 }
 
-TEST_F(TableRelations, AFailedCascadeChangesNothingAndSaysWhere) {
+TEST_P(TableRelations, AFailedCascadeChangesNothingAndSaysWhere) {
     const Rows depts0 = contents(u"DEPT"_s), staff0 = contents(u"STAFF"_s);
-    // The grandchildren's file may not be written: the departments already
+    // The grandchildren's table may not be written: the departments already
     // deleted in the cascade come back with the rollback.
-    const QString staffFile = folder.file(u"staff.dat"_s);
-    StorageHooks::setDenyWrite([staffFile](const QString& p) { return p == staffFile; });
+    const QString staffTable = location(u"staff"_s);
+    StorageHooks::setDenyWrite([staffTable](const QString& p) { return p == staffTable; });
     ASSERT_TRUE(fetchOrg(1));
     EXPECT_FALSE(orgs.remove());
     ASSERT_EQ(errors.messages.size(), 2u);
@@ -170,7 +168,7 @@ TEST_F(TableRelations, AFailedCascadeChangesNothingAndSaysWhere) {
     EXPECT_EQ(contents(u"DEPT"_s), depts0);
 }
 
-TEST_F(TableRelations, RelatedTablesCloseWithTheLastCloseOfTheirOpener) {
+TEST_P(TableRelations, RelatedTablesCloseWithTheLastCloseOfTheirOpener) {
     ASSERT_TRUE(orgs.open());  // now open twice
     ASSERT_TRUE(fetchOrg(2));
     ASSERT_TRUE(orgs.remove());
@@ -182,27 +180,27 @@ TEST_F(TableRelations, RelatedTablesCloseWithTheLastCloseOfTheirOpener) {
     EXPECT_FALSE(orgs.access().isOpen());
     EXPECT_FALSE(deptAccess.isOpen());
     EXPECT_FALSE(set->access(u"STAFF").isOpen());
-    EXPECT_FALSE(isFileOpen(folder.file(u"dept.dat"_s)));
+    EXPECT_FALSE(store->isHeldOpen(u"dept"_s));
 }
 
-TEST_F(TableRelations, TheSetClosesEveryFileStillOpen) {
+TEST_P(TableRelations, TheSetClosesEveryTableStillOpen) {
     ASSERT_TRUE(orgs.open());
     ASSERT_TRUE(depts.open());
     ASSERT_TRUE(fetchOrg(1));
     ASSERT_TRUE(orgs.remove());
-    for (const char16_t* file : {u"org.dat", u"dept.dat", u"staff.dat"})
-        EXPECT_TRUE(isFileOpen(folder.file(QString::fromUtf16(file))));
+    for (const char16_t* table : {u"org", u"dept", u"staff"})
+        EXPECT_TRUE(store->isHeldOpen(QString::fromUtf16(table)));
     set.reset();
-    for (const char16_t* file : {u"org.dat", u"dept.dat", u"staff.dat"})
-        EXPECT_FALSE(isFileOpen(folder.file(QString::fromUtf16(file))));
+    for (const char16_t* table : {u"org", u"dept", u"staff"})
+        EXPECT_FALSE(store->isHeldOpen(QString::fromUtf16(table)));
 }
 
-TEST_F(TableRelations, AutoNumberTakesTheHighestPlusOneAndAsksAfterThreeFailures) {
+TEST_P(TableRelations, AutoNumberTakesTheHighestPlusOneAndAsksAfterThreeFailures) {
     TableAccess& a = orgs.access();
     addOrg(5);
     ASSERT_TRUE(a.primeAutoNumber());
     EXPECT_EQ(a.record().integer(Org::KOD), 6);
-    // Reserved at once: the record is in the file.
+    // Reserved at once: the record is stored.
     EXPECT_EQ(contents(u"ORG"_s).back(), u"6="_s);
     ASSERT_TRUE(a.remove());  // the user cancelled
 
@@ -213,7 +211,7 @@ TEST_F(TableRelations, AutoNumberTakesTheHighestPlusOneAndAsksAfterThreeFailures
     ASSERT_EQ(errors.messages.size(), 1u);
     EXPECT_EQ(errors.messages[0].title, u"Record Insert Error"_s);
 
-    // Numbering into a read-only file fails; the user is asked after every
+    // Numbering into a read-only table fails; the user is asked after every
     // third attempt, and "no" gives up.
     orgs.close();
     errors.messages.clear();
@@ -227,5 +225,7 @@ TEST_F(TableRelations, AutoNumberTakesTheHighestPlusOneAndAsksAfterThreeFailures
     EXPECT_TRUE(errors.messages[1].text.contains(u"Key: По коду"_s));
     EXPECT_TRUE(errors.messages[2].text.contains(u"только для чтения"_s));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, TableRelations, ::testing::ValuesIn(storeKinds()), storeKindName);
 
 }  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <vector>
+
+#include "runtime/storage/key_column.h"
+#include "runtime/storage/storage_error.h"
+#include "runtime/storage/stored_record.h"
+#include "runtime/storage/table_def.h"
+
+// The records of one table in one store. Every call answers a result code in
+// SQLite's vocabulary (see storageErrorText), whichever store holds the table.
+class RecordStore {
+public:
+    virtual ~RecordStore() = default;
+
+    virtual const TableDef& def() const = 0;
+
+    // Positions follow the order of insertion and are never given out twice,
+    // not even the last one after it was deleted. A store opened read-only
+    // answers SQLITE_READONLY to every change; a record that is gone,
+    // SQLITE_NOTFOUND.
+    virtual int insert(const QByteArray& image, qint64& position) = 0;
+    virtual int update(qint64 position, const QByteArray& image) = 0;
+    virtual int remove(qint64 position) = 0;
+    virtual int fetch(qint64 position, QByteArray& image) = 0;
+    // Records whose key column equals value, in key order, at most limit
+    // (-1: all); none when value is absent.
+    virtual int withKey(int key, const KeyColumn& value, int limit,
+                        std::vector<StoredRecord>& out) = 0;
+    virtual int count(qint64& records) = 0;
+    // The largest value in a number key; 0 when the key is empty.
+    virtual int highest(int key, qint64& value) = 0;
+    // One page, in reading order (descending when backward).
+    virtual int read(const ReadRequest& request, std::vector<StoredRecord>& out) = 0;
+    // Counts every key through its index alone, so that a damaged or missing
+    // index answers SQLITE_CORRUPT without reading the records.
+    virtual int scanKeys() = 0;
+    // Reads and decodes every record without the keys.
+    virtual int scanRecords() = 0;
+    // The records whose key columns do not hold what their images give,
+    // and each of those set right.
+    virtual int findWrongKeyValues(std::vector<qint64>& positions) = 0;
+    virtual int rewriteKeyValues(const std::vector<qint64>& positions) = 0;
+};
