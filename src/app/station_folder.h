@@ -21,9 +21,9 @@ struct EarlierFiles {
     QStringList names;  // those of the station's files it holds
 };
 
-// The station's files that currentFolder holds, when the work folder is the
-// user's data folder and holds none of them yet: what a first start after an
-// update should offer to bring over. Nothing otherwise.
+// The station's files that currentFolder holds while the user's data folder
+// holds none of them yet: what a first start after an update offers to
+// bring over. Nothing otherwise, nor when a table there is no SQLite file.
 std::optional<EarlierFiles> earlierFiles(const QString& currentFolder);
 
 // Copies the files into the work folder, made when missing, all or none;
