@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs the Debian packages that building, running and testing need.
+# Installs the Debian packages that building, running, testing and packaging
+# need, and those scripts/screenshots.sh drives the windows with.
 set -e
 SUDO=
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
@@ -9,4 +10,6 @@ $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-rec
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev \
     libsqlite3-dev libgtest-dev libbenchmark-dev \
     fonts-liberation2 fonts-dejavu-core \
-    poppler-utils xvfb xauth >/dev/null
+    poppler-utils xvfb xauth \
+    file desktop-file-utils \
+    xdotool xclip imagemagick >/dev/null

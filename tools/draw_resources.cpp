@@ -1,6 +1,7 @@
 // Draws the program's pictures and icons into the resources folder:
 //   draw_resources RESOURCES_DIR
-// writes RESOURCES_DIR/pictures/*.jpg and RESOURCES_DIR/icons/*.png.
+// writes RESOURCES_DIR/pictures/*.jpg, RESOURCES_DIR/icons/*.png and the
+// desktop menu's icon RESOURCES_DIR/desktop/hicolor/<N>x<N>/apps/vetdocs.png.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -72,6 +73,23 @@ bool drawIcons(const QDir& folder, QTextStream& err) {
     return ok;
 }
 
+// The sizes desktops ask an icon theme for: menus, panels, launchers.
+constexpr int kThemeSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+bool drawThemeIcons(const QDir& hicolor, QTextStream& err) {
+    bool ok = true;
+    for (const int pixels : kThemeSizes) {
+        const QString apps = QStringLiteral("%1x%1/apps").arg(pixels);
+        if (!hicolor.mkpath(apps)) {
+            err << "cannot create " << hicolor.filePath(apps) << "\n";
+            return false;
+        }
+        ok &= save(Icons::drawApplication(pixels), hicolor.filePath(apps + "/vetdocs.png"), "PNG",
+                   -1, err);
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,11 +101,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir root(args[1]);
-    if (!root.mkpath(QStringLiteral("pictures")) || !root.mkpath(QStringLiteral("icons"))) {
+    if (!root.mkpath(QStringLiteral("pictures")) || !root.mkpath(QStringLiteral("icons")) ||
+        !root.mkpath(QStringLiteral("desktop/hicolor"))) {
         err << "cannot create the folders under " << args[1] << "\n";
         return 1;
     }
     const bool ok = drawPictures(QDir(root.filePath(QStringLiteral("pictures"))), err) &
-                    drawIcons(QDir(root.filePath(QStringLiteral("icons"))), err);
+                    drawIcons(QDir(root.filePath(QStringLiteral("icons"))), err) &
+                    drawThemeIcons(QDir(root.filePath(QStringLiteral("desktop/hicolor"))), err);
     return ok ? 0 : 1;
 }

@@ -4,31 +4,38 @@
 #include <QFileInfo>
 
 #include "app/commands.h"
+#include "app/station_folder.h"
 #include "data/data_folder.h"
 #include "runtime/ui/settings_file.h"
 
-std::optional<OptionError> applyGlobalOptions(const QStringList& args, qsizetype& next) {
-    QString settings;
-    for (next = 0; next < args.size(); next += 2) {
-        const QString& option = args[next];
+std::variant<GlobalOptions, OptionError> readGlobalOptions(const QStringList& args) {
+    GlobalOptions options;
+    qsizetype& i = options.next;
+    for (; i < args.size(); i += 2) {
+        const QString& option = args[i];
         const bool workdir = option == QLatin1String("--workdir");
         if (!workdir && option != QLatin1String("--settings")) break;
-        if (next + 1 >= args.size())
+        if (i + 1 >= args.size())
             return OptionError{CommandSupport::kUsage,
                                QStringLiteral("Не указано значение параметра ") + option};
-        const QString& value = args[next + 1];
-        if (!workdir) {
-            settings = value;
-        } else if (QFileInfo(value).isDir()) {
-            DataFolder::setWorkFolder(value);
-        } else {
-            return OptionError{CommandSupport::kFailure,
-                               QStringLiteral("Рабочая папка не найдена: ") + value};
-        }
+        (workdir ? options.workdir : options.settings) = args[i + 1];
     }
+    return options;
+}
+
+std::optional<OptionError> applyGlobalOptions(const GlobalOptions& options) {
+    QString work = options.workdir;
+    if (work.isEmpty()) {
+        work = StationFolder::path();
+        if (const auto refused = StationFolder::make(work))
+            return OptionError{CommandSupport::kFailure, *refused};
+    } else if (!QFileInfo(work).isDir()) {
+        return OptionError{CommandSupport::kFailure,
+                           QStringLiteral("Рабочая папка не найдена: ") + work};
+    }
+    DataFolder::setWorkFolder(work);
     SettingsFile::instance().setPath(
-        settings.isEmpty()
-            ? QDir(DataFolder::workFolder()).filePath(QLatin1String(SettingsFile::kDefaultName))
-            : settings);
+        options.settings.isEmpty() ? QDir(work).filePath(QLatin1String(SettingsFile::kDefaultName))
+                                   : options.settings);
     return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include "app/edit_actions.h"
 #include "app/printer_setup.h"
 #include "app/procedures.h"
+#include "app/version.h"
 #include "runtime/ui/control_style.h"
 #include "runtime/ui/dialog_units.h"
 #include "runtime/ui/help.h"
@@ -37,7 +38,7 @@ private:
 };
 
 QString versionTag() {
-    return QStringLiteral(" v") + QStringLiteral(VETDOCS_VERSION).section(u'.', 0, 1);
+    return QStringLiteral(" v") + QLatin1String(Version::kShort);
 }
 
 }  // namespace

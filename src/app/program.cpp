@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/earlier_files_offer.h"
 #include "app/global_options.h"
 #include "app/main_frame.h"
 #include "app/procedures.h"
@@ -50,13 +51,22 @@ void reportSettingsProblem() {
         QTextStream(stderr) << problem << "\n";
 }
 
+// The leading options, with the windows' question about an earlier
+// version's files before the working folder is taken.
+std::optional<OptionError> setUpFolders(const QStringList& args) {
+    const auto read = readGlobalOptions(args);
+    if (const auto* error = std::get_if<OptionError>(&read)) return *error;
+    const auto& options = std::get<GlobalOptions>(read);
+    if (auto failed = offerEarlierFiles(options)) return failed;
+    return applyGlobalOptions(options);
+}
+
 int runWindows(int argc, char** argv, const QStringList& args) {
     QApplication app(argc, argv);
     QApplication::setFont(windowFont(QStringLiteral("Arial CYR"), 8));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vetdocs.png")));
     installRussianTranslations(app);
-    qsizetype next = 0;
-    if (const auto error = applyGlobalOptions(args, next)) {
+    if (const auto error = setUpFolders(args)) {
         QTextStream(stderr) << error->message << "\n";
         QMessageBox::critical(nullptr, MainFrame::kTitle, error->message);
         return error->exitCode;
@@ -79,6 +89,10 @@ int runWindows(int argc, char** argv, const QStringList& args) {
 
 int runProgram(int argc, char** argv) {
     Q_INIT_RESOURCE(resources);
+    // Names the user's data folder (~/.local/share/vetdocs) and the desktop
+    // entry the windows belong to.
+    QCoreApplication::setApplicationName(QStringLiteral("vetdocs"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vetdocs"));
     const QStringList args = argumentsOf(argc, argv);
     return isCommandLine(args) ? runHeadless(argc, argv, args) : runWindows(argc, argv, args);
 }

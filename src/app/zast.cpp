@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "app/version.h"
 #include "runtime/ui/control_builder.h"
 #include "runtime/ui/procedure_window.h"
 #include "runtime/ui/wallpaper.h"
@@ -46,6 +47,11 @@ const std::vector<ControlDef>& zastControls() {
          .at = {10, 174, 0, 0},
          .text = "\"Ветеринарное свидетельство\"",
          .font = {.family = "Arial CYR", .size = 7, .colour = kGrey}},
+        {.kind = ControlKind::Text,
+         .label = "?Version",
+         .at = {10, 190, 0, 0},
+         .text = QStringLiteral("Версия ") + QLatin1String(Version::kShort),
+         .font = {.family = "Arial CYR", .size = 7, .colour = kGrey}},
     };
     return table;
 }
@@ -65,7 +71,7 @@ ZastWindow::ZastWindow(QWidget* parent) : QWidget(parent) {
     ControlSet* controls = buildControls(zastControls(), this);
     // The captions stand in the middle, whatever width their fonts give them.
     const int width = controls->units().x(kSize.width());
-    for (const char* label : {"?Heading", "?Subheading", "?PictureCaption"}) {
+    for (const char* label : {"?Heading", "?Subheading", "?PictureCaption", "?Version"}) {
         QWidget* text = controls->control(QLatin1String(label));
         text->move((width - text->width()) / 2, text->y());
     }

@@ -60,7 +60,7 @@ TEST_F(ZastTest, ShowsItsTextsInTheirFontsAndColours) {
         texts << label->text();
     EXPECT_EQ(texts, (QStringList{"Ветеринарные сопроводительные документы",
                                   "Рекомендации, заполнение и печать", "ФОРМА №2",
-                                  "\"Ветеринарное свидетельство\""}));
+                                  "\"Ветеринарное свидетельство\"", "Версия 1.0"}));
     const QLabel* heading = about->findChildren<QLabel*>()[0];
     EXPECT_TRUE(heading->font().underline());
     EXPECT_EQ(heading->font().pointSize(), 8);

@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
     // folder of their own, never in the source tree.
     QTemporaryDir workFolder(QDir::tempPath() + QStringLiteral("/vetdocs-tests-XXXXXX"));
     QDir::setCurrent(workFolder.path());
+    // The user's data folder, where the program keeps its working files
+    // without --workdir, is one of the test run's own as well.
+    qputenv("XDG_DATA_HOME", workFolder.filePath(QStringLiteral("data-home")).toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -5,8 +5,8 @@
 
 namespace IconKit {
 
-QImage blankCanvas() {
-    QImage canvas(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+QImage blankCanvas(int pixels) {
+    QImage canvas(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     return canvas;
 }

@@ -27,7 +27,7 @@ inline const QColor kGrey{132, 138, 150};
 inline const QColor kGreyLight{196, 200, 208};
 
 // A transparent canvas with antialiasing, and a painter on it.
-QImage blankCanvas();
+QImage blankCanvas(int pixels = kSize);
 void startPainting(QPainter& painter, QImage& canvas);
 
 void fillOutlined(QPainter& painter, const QPainterPath& shape, const QColor& fill,

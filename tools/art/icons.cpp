@@ -353,19 +353,27 @@ constexpr Entry kIcons[] = {
     {"filter.png", filter},
 };
 
+QImage render(void (*draw)(QPainter&), int pixels) {
+    QImage canvas = blankCanvas(pixels);
+    QPainter painter;
+    startPainting(painter, canvas);
+    painter.scale(double(pixels) / kSize, double(pixels) / kSize);
+    draw(painter);
+    painter.end();
+    return canvas;
+}
+
 }  // namespace
 
 std::vector<Icon> drawAll() {
     std::vector<Icon> icons;
-    for (const Entry& entry : kIcons) {
-        QImage canvas = blankCanvas();
-        QPainter painter;
-        startPainting(painter, canvas);
-        entry.draw(painter);
-        painter.end();
-        icons.push_back({QString::fromLatin1(entry.alias), canvas});
-    }
+    for (const Entry& entry : kIcons)
+        icons.push_back({QString::fromLatin1(entry.alias), render(entry.draw, kSize)});
     return icons;
+}
+
+QImage drawApplication(int pixels) {
+    return render(application, pixels);
 }
 
 QString fileNameFor(const QString& alias) {

@@ -14,6 +14,10 @@ struct Icon {
 
 std::vector<Icon> drawAll();
 
+// The application icon at pixels × pixels, drawn on the same 32 × 32 grid
+// scaled, for the desktop's icon theme.
+QImage drawApplication(int pixels);
+
 // The file an icon is kept in: its name with the extension ".png".
 QString fileNameFor(const QString& alias);
 

@@ -168,6 +168,7 @@ TEST_F(TableOpen, ForeignFilesAreRefusedAndLeftUntouched) {
         TableDef other = def;
         other.layout = &layout;
         other.keys = std::move(keys);
+        other.startValues = {};  // they fill the notes' fields, which this layout lacks
         TableAccess access(other, errors);
         ASSERT_TRUE(access.open());
         access.prime();
