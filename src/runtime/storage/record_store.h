@@ -26,6 +26,10 @@ public:
     // Records whose key column equals value, in key order, at most limit.
     int withKey(int key, const KeyColumn& value, int limit, std::vector<StoredRecord>& out);
     int count(qint64& records);
+    // How many records stand before row in the order of key (stored order
+    // for -1), through the key's index alone; every record of that order
+    // when row is null. A row left out of the key has none before it.
+    int countBefore(int key, const StoredRecord* row, qint64& records);
     // The largest value in a number key; 0 when the key is empty.
     int highest(int key, qint64& value);
     // One page, in reading order (descending when backward).
@@ -47,7 +51,9 @@ private:
     int readStored(const ReadRequest& request, std::vector<StoredRecord>& out);
     int readAfter(const ReadRequest& request, std::vector<StoredRecord>& out);
     int readRange(int key, bool backward, const char* op, const KeyColumn& bound, int limit,
-                  std::vector<StoredRecord>& out);
+                  qint64 skip, std::vector<StoredRecord>& out);
+    int countWhere(const QByteArray& condition, const KeyColumn& value, qint64 position,
+                   qint64& records);
 
     TableFile& file_;
     const TableDef& def_;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/ui/browse_text_scale.h"
-
 namespace {
 
 // A filter may reject most rows: read on in growing chunks, so that a
@@ -21,7 +19,7 @@ void BrowseTableSource::limitTo(const QVariant& value) {
     record.setValue(access_.def().keys[key_].field, value);
     range_ = access_.keyValue(key_, record);
     rangeValue_ = value;
-    ends_.reset();
+    span_.reset();
 }
 
 ReadRequest BrowseTableSource::request(const StoredRecord* row, bool backward) const {
@@ -110,60 +108,41 @@ std::optional<StoredRecord> BrowseTableSource::find(qint64 position) {
     return row;
 }
 
-bool BrowseTableSource::textKey() const {
-    const int field = access_.def().keys[key_].field;
-    return access_.def().layout->field(field).type == FieldType::String;
-}
-
-QVariant BrowseTableSource::keyOf(const StoredRecord& row) {
-    return access_.keyValue(key_, decode(row));
-}
-
-const BrowseTableSource::Ends* BrowseTableSource::ends() {
+const BrowseTableSource::Span* BrowseTableSource::span() {
     const qint64 stamp = changeStamp();
-    if (ends_ && ends_->stamp == stamp) return &*ends_;
-    ends_.reset();
+    if (span_ && span_->stamp == stamp) return &*span_;
+    span_.reset();
     std::vector<StoredRecord> first = collect(request(nullptr, false), 1, false);
     std::vector<StoredRecord> last = collect(request(nullptr, true), 1, false);
     if (first.empty() || last.empty()) return nullptr;
-    Ends e{stamp, std::move(first.front()), std::move(last.front())};
-    if (!placesByPosition() && textKey()) e.text.emplace(keyOf(e.first), keyOf(e.last));
-    e.low = place(e.first, e);
-    e.high = place(e.last, e);
-    ends_ = std::move(e);
-    return &*ends_;
-}
-
-double BrowseTableSource::place(const StoredRecord& row, const Ends& ends) {
-    if (placesByPosition()) return static_cast<double>(row.position);
-    if (ends.text) return ends.text->place(keyOf(row));
-    return keyOf(row).toDouble();
+    const qint64 before = range_ ? access_.countBefore(key_, &first.front()) : 0;
+    const qint64 upTo = access_.countBefore(key_, &last.front());
+    if (before < 0 || upTo < 0) return nullptr;
+    span_ = Span{stamp, before, upTo + 1 - before};
+    return &*span_;
 }
 
 double BrowseTableSource::fractionOf(const StoredRecord& row) {
-    const Ends* e = ends();
-    if (!e || e->high <= e->low) return 0;
-    return std::clamp((place(row, *e) - e->low) / (e->high - e->low), 0.0, 1.0);
+    const Span* s = span();
+    if (!s || s->count < 2) return 0;
+    const qint64 before = access_.countBefore(key_, &row);
+    if (before < 0) return 0;
+    return std::clamp(double(before - s->before) / double(s->count - 1), 0.0, 1.0);
 }
 
+// The row of that rank is read by passing over the rows before it on the
+// key; a row the filter rejects gives way to the next one it accepts.
 std::optional<StoredRecord> BrowseTableSource::rowNear(double fraction) {
-    const Ends* e = ends();
-    if (!e) return std::nullopt;
-    const double place = e->low + std::clamp(fraction, 0.0, 1.0) * (e->high - e->low);
-    std::vector<StoredRecord> rows = rowsAtPlace(place, *e);
+    const Span* s = span();
+    if (!s) return std::nullopt;
+    ReadRequest r = request(nullptr, false);
+    r.skip = std::llround(std::clamp(fraction, 0.0, 1.0) * double(s->count - 1));
+    r.limit = 1;
+    std::vector<StoredRecord> rows = access_.read(r);
+    if (rows.empty()) return std::nullopt;
+    if (!accepts(rows.front())) rows = next(&rows.front(), 1);
     // Past the last row the filter accepts: the last row there is.
     if (rows.empty()) rows = prior(nullptr, 1);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
-}
-
-std::vector<StoredRecord> BrowseTableSource::rowsAtPlace(double place, const Ends& ends) {
-    if (placesByPosition()) {
-        // Any record standing just before the place will do as a mark.
-        StoredRecord mark = ends.first;
-        mark.position = std::llround(place) - 1;
-        return next(&mark, 1);
-    }
-    if (ends.text) return from(ends.text->text(place), 1);
-    return from(static_cast<qint64>(std::llround(place)), 1);
 }

@@ -84,13 +84,14 @@ TEST_F(BrowseRangeTest, ValueWithoutRowsOrBlankShowsNothing) {
     }
 }
 
-TEST_F(BrowseRangeTest, EstimatesRunFromTheFirstToTheLastRowOfTheRange) {
+TEST_F(BrowseRangeTest, TheThumbStandsForTheRankInTheRange) {
     source.limitTo(qint64{3});  // 2, 5, ... 29
     const auto rows = source.next(nullptr, 100);
-    EXPECT_DOUBLE_EQ(source.fractionOf(rows.front()), 0);
-    EXPECT_DOUBLE_EQ(source.fractionOf(rows.back()), 1);
+    ASSERT_EQ(rows.size(), 10u);
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_DOUBLE_EQ(source.fractionOf(rows[i]), double(i) / 9) << i;
     EXPECT_EQ(numberOf(*source.rowNear(0)), 2);
-    EXPECT_EQ(numberOf(*source.rowNear(0.5)), 17);
+    EXPECT_EQ(numberOf(*source.rowNear(0.5)), 17);  // rank 5 of 0..9
     EXPECT_EQ(numberOf(*source.rowNear(1)), 29);
 }
 
@@ -179,21 +180,33 @@ TEST_F(BrowseTextKeyTest, LocatorIgnoresLetterCase) {
     EXPECT_TRUE(names("Я").empty());
 }
 
-TEST_F(BrowseTextKeyTest, EstimatesKeepTheOrder) {
+TEST_F(BrowseTextKeyTest, TheThumbStandsForTheRankWhateverTheNames) {
     const auto rows = source.next(nullptr, 10);
     ASSERT_EQ(rows.size(), 6u);
-    double before = -1;
-    for (const StoredRecord& row : rows) {
-        const double fraction = source.fractionOf(row);
-        EXPECT_GT(fraction, before);
-        before = fraction;
-    }
-    EXPECT_DOUBLE_EQ(source.fractionOf(rows.front()), 0);
-    EXPECT_DOUBLE_EQ(source.fractionOf(rows.back()), 1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_DOUBLE_EQ(source.fractionOf(rows[i]), double(i) / 5) << i;
     EXPECT_EQ(namesOf({*source.rowNear(0)}).front(), QStringLiteral("Андреев"));
+    EXPECT_EQ(namesOf({*source.rowNear(0.4)}).front(), QStringLiteral("Волков"));
+    EXPECT_EQ(namesOf({*source.rowNear(0.6)}).front(), QStringLiteral("гусев"));
     EXPECT_EQ(namesOf({*source.rowNear(1)}).front(), QStringLiteral("ершов"));
-    // Halfway between А and Е lies Г.
-    EXPECT_EQ(namesOf({*source.rowNear(0.5)}).front(), QStringLiteral("гусев"));
+}
+
+// One number far beyond the others must not squeeze them into the top of
+// the bar: a tenth of the bar is a tenth of the rows.
+TEST(BrowseTableSource, OneLargeNumberLeavesTheThumbToTheRows) {
+    PeopleTable table;
+    table.addNumbers(1, 99);
+    table.add(999999999);
+    BrowseTableSource source(table.access(), People::ByNum);
+    EXPECT_EQ(numberOf(*source.rowNear(0.1)), 11);  // rank 10 of 0..99
+    EXPECT_EQ(numberOf(*source.rowNear(0.5)), 51);
+    EXPECT_EQ(numberOf(*source.rowNear(1)), 999999999);
+    const auto rows = source.from(qint64{50}, 1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(source.fractionOf(rows.front()), 49.0 / 99);
+    // Stored order counts the same way.
+    BrowseTableSource stored(table.access(), -1);
+    EXPECT_EQ(numberOf(*stored.rowNear(0.5)), 51);
 }
 
 }  // namespace
