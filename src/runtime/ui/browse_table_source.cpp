@@ -8,6 +8,8 @@ namespace {
 // A filter may reject most rows: read on in growing chunks, so that a
 // sparse filter costs few reads and a dense one reads little beyond the page.
 constexpr int kMaxChunk = 4096;
+// Ranks remembered before the memory starts afresh.
+constexpr size_t kMaxRanks = 10000;
 
 }  // namespace
 
@@ -34,11 +36,20 @@ ReadRequest BrowseTableSource::request(const StoredRecord* row, bool backward) c
 }
 
 std::vector<StoredRecord> BrowseTableSource::next(const StoredRecord* row, int count) {
-    return collect(request(row, false), count, true);
+    std::vector<StoredRecord> rows = collect(request(row, false), count, true);
+    const std::optional<qint64> before = row ? knownRank(*row) : std::optional<qint64>(-1);
+    if (before) noteRanks(rows, *before + 1);
+    return rows;
 }
 
 std::vector<StoredRecord> BrowseTableSource::prior(const StoredRecord* row, int count) {
-    return collect(request(row, true), count, true);
+    std::vector<StoredRecord> rows = collect(request(row, true), count, true);
+    const Span* s = row ? nullptr : span();
+    const std::optional<qint64> after = row ? knownRank(*row)
+                                        : s ? std::optional<qint64>(s->count)
+                                            : std::nullopt;
+    if (after) noteRanks(rows, *after - static_cast<qint64>(rows.size()));
+    return rows;
 }
 
 std::vector<StoredRecord> BrowseTableSource::collect(ReadRequest request, int count,
@@ -108,38 +119,72 @@ std::optional<StoredRecord> BrowseTableSource::find(qint64 position) {
     return row;
 }
 
-const BrowseTableSource::Span* BrowseTableSource::span() {
+// The whole key is counted at once; a range lies between its first and
+// last row.
+BrowseTableSource::Span* BrowseTableSource::span() {
     const qint64 stamp = changeStamp();
     if (span_ && span_->stamp == stamp) return &*span_;
     span_.reset();
-    std::vector<StoredRecord> first = collect(request(nullptr, false), 1, false);
-    std::vector<StoredRecord> last = collect(request(nullptr, true), 1, false);
-    if (first.empty() || last.empty()) return nullptr;
-    const qint64 before = range_ ? access_.countBefore(key_, &first.front()) : 0;
-    const qint64 upTo = access_.countBefore(key_, &last.front());
-    if (before < 0 || upTo < 0) return nullptr;
-    span_ = Span{stamp, before, upTo + 1 - before};
+    qint64 before = 0;
+    qint64 count = 0;
+    if (!range_) {
+        count = access_.countBefore(key_);
+    } else {
+        std::vector<StoredRecord> first = collect(request(nullptr, false), 1, false);
+        std::vector<StoredRecord> last = collect(request(nullptr, true), 1, false);
+        if (first.empty() || last.empty()) return nullptr;
+        before = access_.countBefore(key_, &first.front());
+        count = access_.countBefore(key_, &last.front()) + 1 - before;
+    }
+    if (before < 0 || count <= 0) return nullptr;
+    span_ = Span{stamp, before, count, {}};
     return &*span_;
+}
+
+std::optional<qint64> BrowseTableSource::knownRank(const StoredRecord& row) {
+    const Span* s = span();
+    if (!s) return std::nullopt;
+    const auto known = s->ranks.find(row.position);
+    if (known == s->ranks.end()) return std::nullopt;
+    return known->second;
+}
+
+// A filter leaves gaps between the rows it passes: their ranks stay unknown.
+void BrowseTableSource::noteRanks(const std::vector<StoredRecord>& rows, qint64 firstRank) {
+    Span* s = span();
+    if (!s || filter_) return;
+    if (s->ranks.size() + rows.size() > kMaxRanks) s->ranks.clear();
+    for (size_t i = 0; i < rows.size(); ++i)
+        s->ranks[rows[i].position] = firstRank + static_cast<qint64>(i);
 }
 
 double BrowseTableSource::fractionOf(const StoredRecord& row) {
     const Span* s = span();
     if (!s || s->count < 2) return 0;
-    const qint64 before = access_.countBefore(key_, &row);
-    if (before < 0) return 0;
-    return std::clamp(double(before - s->before) / double(s->count - 1), 0.0, 1.0);
+    std::optional<qint64> rank = knownRank(row);
+    if (!rank) {
+        const qint64 before = access_.countBefore(key_, &row);
+        if (before < 0) return 0;
+        rank = before - s->before;
+        noteRanks({row}, *rank);
+    }
+    return std::clamp(double(*rank) / double(s->count - 1), 0.0, 1.0);
 }
 
 // The row of that rank is read by passing over the rows before it on the
-// key; a row the filter rejects gives way to the next one it accepts.
+// key, from the nearer end; a row the filter rejects gives way to the next
+// one it accepts.
 std::optional<StoredRecord> BrowseTableSource::rowNear(double fraction) {
     const Span* s = span();
     if (!s) return std::nullopt;
-    ReadRequest r = request(nullptr, false);
-    r.skip = std::llround(std::clamp(fraction, 0.0, 1.0) * double(s->count - 1));
+    const qint64 rank = std::llround(std::clamp(fraction, 0.0, 1.0) * double(s->count - 1));
+    const bool fromEnd = rank > s->count / 2;
+    ReadRequest r = request(nullptr, fromEnd);
+    r.skip = fromEnd ? s->count - 1 - rank : rank;
     r.limit = 1;
     std::vector<StoredRecord> rows = access_.read(r);
     if (rows.empty()) return std::nullopt;
+    noteRanks(rows, rank);
     if (!accepts(rows.front())) rows = next(&rows.front(), 1);
     // Past the last row the filter accepts: the last row there is.
     if (rows.empty()) rows = prior(nullptr, 1);

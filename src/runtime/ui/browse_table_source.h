@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 
 #include "runtime/core/record_buffer.h"
 #include "runtime/storage/table_access.h"
@@ -13,7 +14,8 @@
 // accepts, and pages are read on until they are full. The scroll bar's
 // place of a row is its rank among the rows, counted on the key, so a
 // fraction of the bar is that fraction of the rows whatever their values;
-// a filter is left out of the count.
+// a filter is left out of the count. Paging on from a row of known rank
+// tells the rank of every row read, so moves need no counting.
 class BrowseTableSource : public BrowseSource {
 public:
     using Filter = std::function<bool(const RecordBuffer&)>;
@@ -38,11 +40,13 @@ public:
 
 private:
     // Where the order stands among the records of its key, filter aside, as
-    // of one stamp: the records before its first row and how many it holds.
+    // of one stamp: the records before its first row, how many it holds, and
+    // the ranks in it of the rows read lately.
     struct Span {
         qint64 stamp = 0;
         qint64 before = 0;
         qint64 count = 0;
+        std::unordered_map<qint64, qint64> ranks;  // by stored position
     };
 
     ReadRequest request(const StoredRecord* row, bool backward) const;
@@ -51,7 +55,10 @@ private:
     bool accepts(const StoredRecord& row);
     const RecordBuffer& decode(const StoredRecord& row);
 
-    const Span* span();
+    Span* span();
+    std::optional<qint64> knownRank(const StoredRecord& row);
+    // rows stand in the order one after another from firstRank on.
+    void noteRanks(const std::vector<StoredRecord>& rows, qint64 firstRank);
 
     TableAccess& access_;
     int key_;

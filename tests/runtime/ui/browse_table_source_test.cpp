@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "browse_test_table.h"
+#include "runtime/ui/browse_pager.h"
 #include "runtime/ui/browse_table_source.h"
 
 namespace {
@@ -189,6 +190,46 @@ TEST_F(BrowseTextKeyTest, TheThumbStandsForTheRankWhateverTheNames) {
     EXPECT_EQ(namesOf({*source.rowNear(0.4)}).front(), QStringLiteral("Волков"));
     EXPECT_EQ(namesOf({*source.rowNear(0.6)}).front(), QStringLiteral("гусев"));
     EXPECT_EQ(namesOf({*source.rowNear(1)}).front(), QStringLiteral("ершов"));
+}
+
+// Every move keeps the thumb at the highlighted row's rank, whether it was
+// counted or known from the page it was read after: duplicates and one
+// large number included.
+TEST(BrowseTableSource, TheThumbFollowsEveryMoveAtTheRowsRank) {
+    PeopleTable table;
+    table.batch([&] {
+        for (qint64 n = 1; n <= 150; ++n)
+            table.add(n % 40 + 1);
+        table.add(999999999);
+    });
+    BrowseTableSource source(table.access(), People::ByNum);
+    const std::vector<StoredRecord> all = source.next(nullptr, 1000);
+    const auto rankOf = [&](const StoredRecord* row) {
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].position == row->position) return double(i);
+        return -1.0;
+    };
+    BrowsePager pager;
+    pager.setPageSize(12);
+    pager.setSource(&source);
+    const std::vector<std::function<void()>> moves = {[&] { pager.nextPage(); },
+                                                      [&] { pager.nextRecord(); },
+                                                      [&] { pager.scroll(5); },
+                                                      [&] { pager.jumpTo(0.37); },
+                                                      [&] { pager.priorRecord(); },
+                                                      [&] { pager.priorPage(); },
+                                                      [&] { pager.last(); },
+                                                      [&] { pager.priorPage(); },
+                                                      [&] { pager.locate(qint64{20}); },
+                                                      [&] { pager.scroll(-3); },
+                                                      [&] { pager.jumpTo(0.81); },
+                                                      [&] { pager.first(); }};
+    for (size_t i = 0; i < moves.size(); ++i) {
+        moves[i]();
+        ASSERT_TRUE(pager.currentRow()) << i;
+        EXPECT_DOUBLE_EQ(pager.fraction(), rankOf(pager.currentRow()) / double(all.size() - 1))
+            << "move " << i;
+    }
 }
 
 // One number far beyond the others must not squeeze them into the top of
