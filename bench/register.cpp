@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 
 #include "bench_support.h"
@@ -159,6 +160,53 @@ void BM_FilterInTheFuzzyOrder(benchmark::State& state) {
         state, [](Register& r) { r.search(kQuery); }, [](Register& r) { r.filter(kUpperFilter); });
 }
 BENCHMARK(BM_FilterInTheFuzzyOrder)
+    ->UseManualTime()
+    ->Iterations(kSteps)
+    ->Unit(benchmark::kMillisecond);
+
+// The thumb dragged to a fraction of the bar (the page there read and
+// drawn), in each order; the order is made before the timing.
+void dragTo(Register& r, double fraction) {
+    QScrollBar* thumb = r.list().scrollBar();
+    thumb->setSliderDown(true);
+    thumb->setSliderPosition(thumb->minimum() +
+                             qRound(fraction * (thumb->maximum() - thumb->minimum())));
+    thumb->setSliderDown(false);
+    r.draw();
+}
+
+void BM_ThumbToTheMiddleInNumberOrder(benchmark::State& state) {
+    timeStep(
+        state, [](Register&) {}, [](Register& r) { dragTo(r, 0.5); });
+}
+BENCHMARK(BM_ThumbToTheMiddleInNumberOrder)
+    ->UseManualTime()
+    ->Iterations(kSteps)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ThumbToNineTenthsInNumberOrder(benchmark::State& state) {
+    timeStep(
+        state, [](Register&) {}, [](Register& r) { dragTo(r, 0.9); });
+}
+BENCHMARK(BM_ThumbToNineTenthsInNumberOrder)
+    ->UseManualTime()
+    ->Iterations(kSteps)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ThumbToTheMiddleInFuzzyOrder(benchmark::State& state) {
+    timeStep(
+        state, [](Register& r) { r.search(kQuery); }, [](Register& r) { dragTo(r, 0.5); });
+}
+BENCHMARK(BM_ThumbToTheMiddleInFuzzyOrder)
+    ->UseManualTime()
+    ->Iterations(kSteps)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ThumbToTheMiddleUnderAFilter(benchmark::State& state) {
+    timeStep(
+        state, [](Register& r) { r.filter(kUpperFilter); }, [](Register& r) { dragTo(r, 0.5); });
+}
+BENCHMARK(BM_ThumbToTheMiddleUnderAFilter)
     ->UseManualTime()
     ->Iterations(kSteps)
     ->Unit(benchmark::kMillisecond);

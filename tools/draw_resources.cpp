@@ -12,6 +12,7 @@
 
 #include "art/blank_sides.h"
 #include "art/editor_back.h"
+#include "art/editor_front.h"
 #include "art/icons.h"
 #include "art/print_pictures.h"
 #include "art/rulers.h"
@@ -50,6 +51,7 @@ bool drawPictures(const QDir& folder, QTextStream& err) {
         {"Forma2F_print.jpg", PrintPictures::drawFront, kPictureQuality},
         {"Forma2K_print.jpg", PrintPictures::drawCounterfoil, kPictureQuality},
         {"Forma2_2F_print.jpg", PrintPictures::drawBack, kPictureQuality},
+        {"Forma2F_nastr.jpg", EditorFront::draw, kPictureQuality},
         {"Forma2_2F_nastr.jpg", EditorBack::draw, kPictureQuality},
         {"Forma2_zast.jpg", BlankSides::drawMiniature, kPictureQuality},
         {"L_g.jpg", Rulers::drawVertical, kPictureQuality},

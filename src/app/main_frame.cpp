@@ -7,11 +7,14 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 
 #include "app/edit_actions.h"
 #include "app/printer_setup.h"
 #include "app/procedures.h"
 #include "app/version.h"
+#include "data/data_folder.h"
+#include "runtime/ui/change_guard.h"
 #include "runtime/ui/control_style.h"
 #include "runtime/ui/dialog_units.h"
 #include "runtime/ui/help.h"
@@ -105,12 +108,25 @@ void MainFrame::buildStatusBar() {
     hintZone_ = new QLabel;
     actionZone_ = new QLabel;
     actionZone_->setMinimumWidth(kActionZoneWidth);
+    folderZone_ = new QLabel;
     statusBar()->addWidget(hintZone_, 1);
     statusBar()->addWidget(actionZone_);
+    statusBar()->addWidget(folderZone_);
+    connect(&DataFolder::changes(), &DataFolder::Changes::activeChanged, this,
+            &MainFrame::showFolder);
+    showFolder();
     connect(&WindowHost::instance(), &WindowHost::statusTextChanged, this,
             [this](StatusZone zone, const QString& text) {
                 (zone == StatusZone::Hint ? hintZone_ : actionZone_)->setText(text);
             });
+}
+
+// Every window works on the active folder: it is always in view, the whole
+// path in the tooltip when the zone is too narrow for it.
+void MainFrame::showFolder() {
+    const QString text = DataFolder::activeDescription();
+    folderZone_->setText(text);
+    folderZone_->setToolTip(text);
 }
 
 void MainFrame::run(const FrameCommand& command) {
@@ -162,6 +178,10 @@ bool MainFrame::event(QEvent* event) {
     return true;
 }
 
+void MainFrame::closeAnswered(bool leave) {
+    if (leave) QTimer::singleShot(0, this, &QWidget::close);
+}
+
 // The newest first: a form closes before the list that waits for it.
 bool MainFrame::closeChildren() {
     const QList<QMdiSubWindow*> children = mdiArea_->subWindowList(QMdiArea::CreationOrder);
@@ -171,9 +191,15 @@ bool MainFrame::closeChildren() {
     return all;
 }
 
+// A form with changes asks first; once it is left without them, the
+// program goes on closing, as the user asked.
 void MainFrame::closeEvent(QCloseEvent* event) {
     if (!closeChildren()) {
-        event->ignore();  // a form asks about its changes first
+        event->ignore();
+        for (ChangeGuard* guard : mdiArea_->findChildren<ChangeGuard*>())
+            if (guard->question())
+                connect(guard, &ChangeGuard::answered, this, &MainFrame::closeAnswered,
+                        Qt::UniqueConnection);
         return;
     }
     WindowPlacement::save(this, kSection);

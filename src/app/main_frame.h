@@ -21,6 +21,8 @@ public:
 
     QMdiArea* mdiArea() const { return mdiArea_; }
     QToolBar* toolBar() const { return toolBar_; }
+    // The status bar's last zone: the active data folder.
+    QLabel* folderZone() const { return folderZone_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -34,9 +36,12 @@ private:
     QAction* makeAction(const QString& text, const QString& icon, const FrameCommand& command);
     void navigate(ToolbarAction action);
     bool closeChildren();
+    void showFolder();
+    void closeAnswered(bool leave);
 
     QMdiArea* mdiArea_;
     QToolBar* toolBar_ = nullptr;
     QLabel* hintZone_ = nullptr;
     QLabel* actionZone_ = nullptr;
+    QLabel* folderZone_ = nullptr;
 };

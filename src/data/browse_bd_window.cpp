@@ -228,12 +228,22 @@ bool BrowseBdWindow::toolbarAction(ToolbarAction action) {
 }
 
 // The form works in this window's context: it closes first. Once it has
-// closed, the context's messages belong to this window again.
+// closed, the context's messages belong to this window again. Closed while
+// a folder is shown but none is active, the window says that nothing was
+// connected: the path in view may look as if it were (a refused folder has
+// said why already).
 void BrowseBdWindow::closeEvent(QCloseEvent* event) {
     if (QWidget* form = context_->window(); waiting_ && form && form != this) {
         event->ignore();
         WindowHost::instance().activate(form);
         return;
     }
+    const QString shown = controls_->control<QLineEdit>(QStringLiteral("?PathField"))->text();
+    if (Forma3FileName.get().isEmpty() && !shown.trimmed().isEmpty() && shown != refusedPath_)
+        context_->errors().show(
+            {Severity::Notice, QStringLiteral("БД не подключена"),
+             QStringLiteral("Ни одна БД не подключена: окна реестра работать не "
+                            "смогут. Откройте «Подключить БД», выделите БД в "
+                            "списке и нажмите «Подключить».")});
     QWidget::closeEvent(event);
 }

@@ -2,12 +2,15 @@
 
 #include <QDir>
 
+#include "runtime/core/plural.h"
+
 Shared<QString> Forma3FileName;
 Shared<QString> LicenziyFileName;
 
 namespace {
 Shared<QString> workFolderPath;
-}
+Shared<QString> activeFolderName;
+}  // namespace
 
 namespace DataFolder {
 
@@ -22,9 +25,10 @@ std::optional<QString> refusal(const QString& path) {
     const QString folder = normalized(path);
     if (folder.size() + QStringLiteral("licenziy.dat").size() <= kMaxFileName) return std::nullopt;
     return QStringLiteral(
-               "Путь к БД слишком длинный (%1 символов): с именем файла он не "
-               "должен превышать %2 символов.")
-        .arg(folder.size())
+               "Путь к БД слишком длинный (%1): с именем файла он не должен превышать %2 "
+               "символов.")
+        .arg(Plural::count(folder.size(), QStringLiteral("символ"), QStringLiteral("символа"),
+                           QStringLiteral("символов")))
         .arg(kMaxFileName);
 }
 
@@ -36,12 +40,35 @@ QString certificatesIn(const QString& folder) {
 
 }  // namespace
 
-std::optional<QString> activate(const QString& path) {
+std::optional<QString> activate(const QString& path, const QString& name) {
     if (auto refused = refusal(path)) return refused;
     const QString folder = normalized(path);
     Forma3FileName.set(certificatesIn(folder));
     LicenziyFileName.set(folder.isEmpty() ? QString() : folder + QStringLiteral("licenziy.dat"));
+    const QString given = name.trimmed();
+    activeFolderName.set(folder.isEmpty() || !given.isEmpty() ? given : QDir(folder).dirName());
+    emit changes().activeChanged();
     return std::nullopt;
+}
+
+QString activePath() {
+    const QString file = Forma3FileName.get();
+    return file.isEmpty() ? QString() : file.chopped(QStringLiteral("forma3.dat").size());
+}
+
+QString activeName() {
+    return activeFolderName.get();
+}
+
+QString activeDescription() {
+    const QString path = activePath();
+    if (path.isEmpty()) return QStringLiteral("БД не подключена");
+    return QStringLiteral("БД: %1 (%2)").arg(activeName(), QDir::toNativeSeparators(path));
+}
+
+Changes& changes() {
+    static Changes* notifier = new Changes;
+    return *notifier;
 }
 
 bool isActive(const QString& path) {

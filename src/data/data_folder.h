@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <optional>
 
@@ -15,11 +16,28 @@ namespace DataFolder {
 
 constexpr int kMaxFileName = 255;
 
-// Makes the folder active. A path without a trailing separator gets one.
+// Makes the folder active under its name in the selection list (blank:
+// the folder's own name). A path without a trailing separator gets one.
 // Refused, with the reason, when the file names would not fit.
-std::optional<QString> activate(const QString& path);
+std::optional<QString> activate(const QString& path, const QString& name = {});
 // Whether the folder is the active one.
 bool isActive(const QString& path);
+// The active folder's path, ending in "/", and its name; blank while none is.
+QString activePath();
+QString activeName();
+// Where a window says which folder it works on: "Склад №1 (/data/sklad1/)",
+// or that none is active.
+QString activeDescription();
+
+// Tells the windows that the active folder has changed, on the thread
+// that changed it.
+class Changes : public QObject {
+    Q_OBJECT
+
+signals:
+    void activeChanged();
+};
+Changes& changes();
 // Why activate() would refuse the path; nothing when it would not.
 std::optional<QString> refusal(const QString& path);
 // The folder path with exactly one trailing "/"; blank stays blank.

@@ -55,7 +55,7 @@ QString DatabaseSelection::folderPath() const {
 
 std::optional<QString> DatabaseSelection::activateFolder() {
     if (folders_.position() == 0) return std::nullopt;
-    return DataFolder::activate(folderPath());
+    return DataFolder::activate(folderPath(), folders_.record().text(KON::NAME));
 }
 
 std::optional<DatabaseSelection::Place> DatabaseSelection::activePlace() {

@@ -4,6 +4,7 @@ CertificatePrint::CertificatePrint(TableSet& tables, PrintSide side, qint64 numb
     : certificates_(tables.relate(u"FORMA3")),
       profiles_(tables.relate(u"LAST")),
       shift_(shift),
+      side_(side),
       layout_(side, certificates_.access().record()),
       source_(certificates_.access(), number, [this] { preparePage(); }) {}
 
@@ -19,8 +20,23 @@ bool CertificatePrint::open() {
 }
 
 void CertificatePrint::preparePage() {
-    if (given_) return layout_.place(*given_, shift_);
-    TableAccess& profile = profiles_.access();
-    Profile::readActive(profile);
-    layout_.place(profile.record(), shift_);
+    layout_.place(profile(), shift_);
+}
+
+const RecordBuffer& CertificatePrint::profile() {
+    if (given_) return *given_;
+    Profile::readActive(profiles_.access());
+    return profiles_.access().record();
+}
+
+std::vector<PrintFit::Unfit> CertificatePrint::unfitValues() {
+    PrintFit fit(profile());
+    RecordBuffer certificate(certificates_.access().record().layout());
+    std::vector<PrintFit::Unfit> unfit;
+    for (const StoredRecord& stored : source_.selection()) {
+        certificate.setImage(stored.image);
+        for (PrintFit::Unfit& one : fit.check(certificate, side_))
+            unfit.push_back(std::move(one));
+    }
+    return unfit;
 }

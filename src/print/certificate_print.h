@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "print/certificate_source.h"
+#include "print/print_fit.h"
 #include "print/print_layout.h"
 #include "runtime/storage/table_set.h"
 
@@ -26,15 +27,21 @@ public:
     // profile form shows a change before it is saved.
     void useProfile(const RecordBuffer& profile) { given_ = profile; }
 
+    // The values of the certificates it prints that are wider than their
+    // boxes in the profile's font: the print would cut them.
+    std::vector<PrintFit::Unfit> unfitValues();
+
     ReportLayout& layout() { return layout_.report(); }
     RecordSource& source() { return source_; }
 
 private:
     void preparePage();
+    const RecordBuffer& profile();
 
     TableRelation& certificates_;
     TableRelation& profiles_;
     QPointF shift_;
+    PrintSide side_;
     PrintLayout layout_;
     CertificateSource source_;
     std::optional<RecordBuffer> given_;

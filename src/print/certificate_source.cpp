@@ -61,8 +61,13 @@ std::vector<StoredRecord> CertificateSource::inPermitOrder(
     return records;
 }
 
-int CertificateSource::fetch(int max, const std::function<void()>& printDetail) {
+const std::vector<StoredRecord>& CertificateSource::selection() {
     if (!selected_) selected_ = select();
+    return *selected_;
+}
+
+int CertificateSource::fetch(int max, const std::function<void()>& printDetail) {
+    selection();
     int read = 0;
     for (; read < max && next_ < selected_->size(); ++read) {
         certificates_.load((*selected_)[next_++]);

@@ -21,6 +21,10 @@ public:
 
     CertificateSource(TableAccess& certificates, qint64 number, std::function<void()> preparePage);
 
+    // The certificates it prints, selected at the first call and kept for
+    // the pass.
+    const std::vector<StoredRecord>& selection();
+
     int fetch(int max, const std::function<void()>& printDetail) override;
     double progress() const override;
 

@@ -107,7 +107,8 @@ TextControl makeControl(const PrintControl& row, const RecordBuffer& certificate
     return control.aligned(row.align);
 }
 
-// The controls of a side, in layout order.
+}  // namespace
+
 std::vector<PrintControl> printControls(PrintSide side) {
     switch (side) {
         case PrintSide::Counterfoil:
@@ -126,8 +127,6 @@ std::optional<double> fixedPointSize(PrintSide side, int value) {
     if (value == FR3::DATAVUR) return kProductionDatePoints;
     return std::nullopt;
 }
-
-}  // namespace
 
 PrintLayout::PrintLayout(PrintSide side, const RecordBuffer& certificate)
     : side_(side), controls_(printControls(side)), report_(ReportLayout::fullPage(kJobTitle)) {

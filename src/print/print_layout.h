@@ -22,6 +22,12 @@ struct PrintControl {
     Profile::Entry entry;
 };
 
+// The value controls of a side, in layout order.
+std::vector<PrintControl> printControls(PrintSide side);
+// The points a value prints at whatever the profile says (the production
+// date 7, the back side 8); nothing for the profile's size.
+std::optional<double> fixedPointSize(PrintSide side, int value);
+
 // A side's report layout on a whole A4 sheet, its controls showing the
 // certificate buffer's fields. Before each page, place() sets every
 // control's position and font from the profile and moves the page by the

@@ -7,6 +7,7 @@
 #include "data/schema.h"
 #include "data/shared_values.h"
 #include "print/certificate_print.h"
+#include "print/print_fit_notice.h"
 #include "runtime/report/report_preview.h"
 #include "runtime/report/report_run.h"
 #include "runtime/ui/window_context.h"
@@ -39,11 +40,25 @@ public:
           context_(name_, vetdocsSchema()),
           print_(context_.tables(), procedure.side, nform.get(), QPointF(AX.get(), AY.get())) {}
 
+    // Values the blank has no room for are listed first: the user may go
+    // back and shorten them rather than spend a blank.
     void start() {
         if (!print_.open()) {
             deleteLater();
             return;
         }
+        const std::vector<PrintFit::Unfit> unfit = print_.unfitValues();
+        if (unfit.empty()) return run();
+        PrintFitNotice::ask(frameWindow(), unfit, [this](bool print) {
+            if (print)
+                run();
+            else
+                deleteLater();
+        });
+    }
+
+private:
+    void run() {
         run_ = std::make_unique<ReportRun>(print_.layout(), print_.source(), QPixmap(kWallpaper),
                                            frameWindow());
         ProgressWindow* window = run_->progressWindow();
@@ -55,7 +70,6 @@ public:
         run_->start();
     }
 
-private:
     void finish(ReportOutcome outcome) {
         if (outcome == ReportOutcome::Completed) {
             auto* preview = new ReportPreview(run_->takeDocument());

@@ -6,6 +6,7 @@
 
 #include "data/last.h"
 #include "print/profile.h"
+#include "runtime/core/plural.h"
 
 namespace ProfileText {
 
@@ -56,7 +57,9 @@ QString setValue(RecordBuffer& profile, const Field& field, const QString& value
             case SetResult::Unencodable:
                 return QStringLiteral("текст содержит знаки, которых нет в кодировке cp1251");
             default:
-                return QStringLiteral("текст длиннее %1 знаков").arg(field.size);
+                return QStringLiteral("текст длиннее %1")
+                    .arg(Plural::count(field.size, QStringLiteral("знака"),
+                                       QStringLiteral("знаков"), QStringLiteral("знаков")));
         }
     }
     if (field.places > 0) {

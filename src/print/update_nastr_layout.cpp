@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <initializer_list>
+#include <tuple>
 
 namespace UpdateNastrLayout {
 
@@ -181,7 +182,7 @@ std::vector<std::vector<ControlDef>> backSide() {
 
 std::vector<ControlDef> frontPage() {
     return {
-        {.kind = ControlKind::Image, .label = "?Image:1", .at = {7, 20, 435, 405}, .image = ":/pictures/Forma2F@2x.jpg"},
+        {.kind = ControlKind::Image, .label = "?Image:1", .at = {7, 20, 435, 405}, .image = ":/pictures/Forma2F_nastr.jpg"},
         text("?Axes", {25, 20}, "[X и Y математические оси. Настраиваем с верхнего левого угла.]", {.colour = kNavy}),
         text("?HeadX", {221, 40}, "X", kHead),
         text("?HeadY", {265, 40}, "Y", kHead),
@@ -236,9 +237,17 @@ const std::vector<ControlDef>& controls() {
         };
         for (const auto& page : {allOnTab(frontPage(), kFrontTab), allOnTab(backPage(), kBackTab)})
             all.insert(all.end(), page.begin(), page.end());
-        // Shown on either side: it checks the side in view.
-        all.push_back(button("?Check", {343, 44, 91, 12}, "[Проверить печать]",
-                             "Посмотреть печать с этой настройкой, не сохраняя её (Ctrl+P)"));
+        // Each side checks itself: on the back the button stands under the
+        // table, clear of its heads.
+        for (const auto& [label, at, tab] :
+             {std::tuple{"?Check", At{343, 44, 91, 12}, kFrontTab},
+              std::tuple{"?Check:2", At{299, 205, 91, 12}, kBackTab}}) {
+            ControlDef check =
+                button(label, at, "[Проверить печать]",
+                       "Посмотреть печать с этой настройкой, не сохраняя её (Ctrl+P)");
+            check.tab = tab;
+            all.push_back(check);
+        }
         return all;
     }();
     return table;

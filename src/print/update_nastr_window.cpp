@@ -71,6 +71,7 @@ void UpdateNastrWindow::connectEvents() {
     onClick("?Cancel", &QWidget::close);
     onClick("?Font", &UpdateNastrWindow::chooseFont);
     onClick("?Check", &UpdateNastrWindow::checkPrint);
+    onClick("?Check:2", &UpdateNastrWindow::checkPrint);
     const auto sizeChanged = [this](const QString& label) {
         if (label == kFontSize) showFont();
     };

@@ -6,20 +6,18 @@
 // blank gives an entry 8 dialog units, the height of the window font, for
 // 10-point text, and prints its small captions where the next line's box
 // already begins:
-// - entries and the status combo are flat filled boxes whose text is
-//   centred on its letters rather than on its line spacing, so capitals
-//   and descenders both show;
-// - boxes lie above the captions, whose letters show faintly through a
-//   box's fill where it reaches into them, so what is typed reads clearly
-//   and the caption is still there;
-// - a caption whose letters lie mostly inside shown boxes is hidden, as the
-//   box has taken its place; it shows again when those boxes are hidden
-//   (the continuation lines).
+// - entries and the status combo stand taller than their boxes and fill
+//   only the box, in the colours the form gives, so every glyph is whole
+//   (the top of Й, the tail of у) where the box stays;
+// - a caption under a box shows on the box's fill where nothing is typed,
+//   and stays itself wherever no box covers it; boxes lie above captions
+//   and take their clicks.
 namespace BlankLook {
 
 void apply(ControlSet& controls);
 
-// After entries were shown or hidden.
-void hideCoveredCaptions(ControlSet& controls);
+// The mark of a value too wide for its place on the printed blank.
+void markUnfit(QWidget* box, bool unfit);
+bool isMarkedUnfit(const QWidget* box);
 
 }  // namespace BlankLook

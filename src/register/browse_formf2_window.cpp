@@ -2,10 +2,12 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
+#include "data/data_folder.h"
 #include "data/shared_values.h"
 #include "print/print_procedures.h"
 #include "register/browse_formf2_layout.h"
@@ -28,7 +30,7 @@ BrowseFormf2Window::BrowseFormf2Window(std::unique_ptr<WindowContext> context,
                                        std::unique_ptr<RegisterModel> model,
                                        RegisterModel::Form form)
     : context_(std::move(context)), model_(std::move(model)), form_(std::move(form)) {
-    setWindowTitle(QStringLiteral("Форма №2"));
+    setWindowTitle(title());
     setWindowIcon(QIcon(QStringLiteral(":/icons/vetdocs.png")));
     setFont(windowFont(QStringLiteral("Arial CYR"), 8));
     setWallpaper(this, QStringLiteral(":/pictures/fon_nnn.jpg"));
@@ -41,6 +43,12 @@ BrowseFormf2Window::BrowseFormf2Window(std::unique_ptr<WindowContext> context,
     setFocusProxy(list_);
     Help::setCurrentTopic(kHelpTopic);
     refill();
+}
+
+// Two registers of two folders are told apart by the folder each opened.
+QString BrowseFormf2Window::title() {
+    const QString folder = DataFolder::activeName();
+    return folder.isEmpty() ? kTitle : kTitle + QStringLiteral(" — ") + folder;
 }
 
 BrowseFormf2Window::~BrowseFormf2Window() {
@@ -127,6 +135,16 @@ void BrowseFormf2Window::listMoved() {
 void BrowseFormf2Window::showRow() {
     for (const char* label : {"?FR3:S2", "?FR3:S14", "?KOL_FORM", "?D1"})
         binding_->load(QLatin1String(label));
+    showFiltered();
+}
+
+void BrowseFormf2Window::showFiltered() {
+    const std::optional<qint64> filtered = model_->filteredCount();
+    const QString label = QStringLiteral("?FILTERED");
+    controls_->setHidden(label, !filtered);
+    if (filtered)
+        controls_->control<QLabel>(label)->setText(
+            QStringLiteral("Фильтр — отобрано: %1").arg(*filtered));
 }
 
 void BrowseFormf2Window::refill() {

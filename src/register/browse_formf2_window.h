@@ -20,6 +20,8 @@ class BrowseFormf2Window : public QWidget {
     Q_OBJECT
 
 public:
+    static inline const QString kTitle = QStringLiteral("Форма №2");
+
     // The model has opened the certificates; the window owns both.
     BrowseFormf2Window(std::unique_ptr<WindowContext> context, std::unique_ptr<RegisterModel> model,
                        RegisterModel::Form form);
@@ -42,12 +44,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    static QString title();
     void buildList();
     void bindValues();
     void connectButtons();
     void connectPrint(const QString& label, void (*procedure)());
     void listMoved();
     void showRow();
+    void showFiltered();
     void refill();
     void callForm(Request request);
     void formDone(std::optional<qint64> highlight);

@@ -32,6 +32,16 @@ void FormCanvas::pageShown() {
     if (QWidget* first = firstShown()) first->setFocus(Qt::OtherFocusReason);
 }
 
+void FormCanvas::turnSheet() {
+    for (const ControlDef& def : controls_->defs()) {
+        auto* sheet = controls_->control<QTabWidget>(def.label);
+        if (!sheet || sheet->count() < 2) continue;
+        holdFocus();
+        sheet->setCurrentIndex((sheet->currentIndex() + 1) % sheet->count());
+        return;
+    }
+}
+
 QWidget* FormCanvas::firstShown() const {
     for (const QString& label : order_) {
         QWidget* control = controls_->control(label);

@@ -20,6 +20,10 @@ public:
     void setFocusOrder(ControlSet* controls, const QStringList& order);
     // The first control in the order that shows now; null when none does.
     QWidget* firstShown() const;
+    // The focus to the next (previous) control in the order, as Tab moves it.
+    bool moveFocus(bool next) { return focusNextPrevChild(next); }
+    // The other side of the blank, with the focus on its first control.
+    void turnSheet();
 
 protected:
     bool focusNextPrevChild(bool next) override;

@@ -74,6 +74,8 @@ const std::vector<QbeItem>& items() {
          QStringLiteral("s45")},
         {QStringLiteral("№, дата ТТН [3]"), QStringLiteral("UPPER(FR3:s144)"),
          QStringLiteral("s45")},
+        // Beyond the blank's lines: spoiled certificates and samples apart.
+        {QStringLiteral("Статус:"), QStringLiteral("UPPER(FR3:comment)"), QStringLiteral("s9")},
     };
     return list;
 }

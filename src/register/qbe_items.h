@@ -25,7 +25,8 @@ struct QbeItem {
 
 namespace QBE2 {
 
-// The nineteen items in the order the dialog shows them.
+// The items in the order the dialog shows them: the blank's nineteen, then
+// the status.
 const std::vector<QbeItem>& items();
 
 }  // namespace QBE2

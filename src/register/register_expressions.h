@@ -16,6 +16,11 @@ inline const QString kSearchText =
 inline const QString kFuzzyOrder =
     QStringLiteral("200-FuzzyMatch(FuzzyQuery4,%1)").arg(kSearchText);
 
+// The search as the fuzzy order matches it: an issue date typed dd.mm.yyyy
+// or dd.mm.yy becomes the day number the search text holds for it, so a
+// certificate is found by its date as the user writes dates.
+QString matchedQuery(const QString& query);
+
 // Certificate fields by their labels, and the search text under the name
 // FuzzyQuery4, read through query at every evaluation.
 ExpressionContext context(std::function<QString()> query = {});

@@ -65,10 +65,12 @@ std::optional<ExpressionError> RegisterModel::setFilter(const QString& expressio
 std::unique_ptr<BrowseSource> RegisterModel::makeSource() {
     TableAccess& table = certificates();
     if (order_ == Order::Fuzzy) {
-        auto makeRows = [this, filter = filter_, query = FuzzyMatcher::PreparedQuery(searched_)] {
-            if (!catalog().update(true, filter.get())) return RegisterListSource::Rows{};
-            return RegisterOrders::byLikeness(catalog(), query);
-        };
+        auto makeRows =
+            [this, filter = filter_,
+             query = FuzzyMatcher::PreparedQuery(RegisterExpressions::matchedQuery(searched_))] {
+                if (!catalog().update(true, filter.get())) return RegisterListSource::Rows{};
+                return RegisterOrders::byLikeness(catalog(), query);
+            };
         return std::make_unique<RegisterListSource>(table, std::move(makeRows), false);
     }
     if (!filter_) return std::make_unique<BrowseTableSource>(table, FR3::K2);
@@ -99,6 +101,22 @@ qint64 RegisterModel::count() {
         countVersion_ = version;
     }
     return count_;
+}
+
+// Counted from the filter's verdicts, which the list's order has read
+// already: only when the table, the filter or the order has changed.
+std::optional<qint64> RegisterModel::filteredCount() {
+    if (!filter_) return std::nullopt;
+    const qint64 version = certificates().dataVersion();
+    if (filtered_ && filtered_->version == version && filtered_->filter == filterText_ &&
+        filtered_->order == order_)
+        return filtered_->count;
+    if (!catalog().update(order_ == Order::Fuzzy, filter_.get())) return std::nullopt;
+    qint64 count = 0;
+    for (int i = 0; i < catalog().size(); ++i)
+        if (catalog().accepted(i) && (order_ == Order::Fuzzy || catalog().number(i) != 0)) ++count;
+    filtered_ = Filtered{version, filterText_, order_, count};
+    return count;
 }
 
 void RegisterModel::callForm(Request request, const Form& form, FormDone done) {

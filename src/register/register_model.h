@@ -64,6 +64,9 @@ public:
     void rowEvent();
     // The number of certificates in the table, whatever the order or filter.
     qint64 count();
+    // How many of them the filter lets into the list in its order; nothing
+    // while no filter is set.
+    std::optional<qint64> filteredCount();
 
     // Calls the form for insert, change or delete of the highlighted
     // certificate (in the buffer), then done.
@@ -84,4 +87,11 @@ private:
     std::shared_ptr<const Expression> filter_;
     std::optional<qint64> countVersion_;
     qint64 count_ = 0;
+    struct Filtered {
+        qint64 version;
+        QString filter;
+        Order order;
+        qint64 count;
+    };
+    std::optional<Filtered> filtered_;
 };

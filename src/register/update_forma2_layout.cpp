@@ -112,7 +112,7 @@ std::vector<ControlDef> frontTop() {
         button("?BUTTON9", {272, 41, 23, 18}, ":/icons/copy.png", "Копировать в буфер обмена"),
         button("?BUTTON8", {297, 41, 23, 18}, ":/icons/paste.png", "Вставить из буфера обмена"),
         button("?CANCEL", {393, 41, 23, 18}, ":/icons/FIND.ICO", "Выйти без сохранения", "Выйти без сохранения"),
-        button("?OK", {418, 41, 23, 18}, ":/icons/save.png", "Сохранить форму", "Сохранить форму"),
+        button("?OK", {418, 41, 23, 18}, ":/icons/save.png", "Сохранить форму (Ctrl+S)", "Сохранить форму"),
         button("?BUTTON7", {443, 41, 23, 18}, "i", "Правила заполнения", {}, {.family = "Book Antiqua", .size = 14, .bold = true, .italic = true, .colour = QColor(0, 64, 128)}),
         text("?STRING2", {66, 55}, "ГОСУДАРСТВЕННАЯ ВЕТЕРИНАРНАЯ СЛУЖБА", {.size = 10, .bold = true, .colour = kGrey}),
         text("?STRING4", {433, 55}, "Форма №2", kCaption),

@@ -4,7 +4,10 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -12,6 +15,7 @@
 #include "data/shared_values.h"
 #include "print/profile.h"
 #include "register/blank_look.h"
+#include "register/date_block.h"
 #include "register/update_forma2_layout.h"
 #include "runtime/report/report_font.h"
 #include "runtime/ui/calendar8.h"
@@ -39,6 +43,33 @@ void useSerif(QWidget* control) {
     font.setStyleHint(QFont::Serif);
     control->setFont(font);
 }
+
+// Ctrl+Tab turns the blank over. The frame's window area takes Ctrl+Tab
+// for itself, before any window sees it, so the form asks the application
+// first while its focus is inside.
+class SideKey : public QObject {
+public:
+    SideKey(QWidget* form, FormCanvas* canvas) : QObject(form), form_(form), canvas_(canvas) {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool turn = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+                          (key->modifiers() & Qt::ControlModifier);
+        QWidget* focused = QApplication::focusWidget();
+        if (!turn || !focused || !form_->isAncestorOf(focused)) return false;
+        if (event->type() == QEvent::KeyPress) canvas_->turnSheet();
+        event->accept();
+        return true;
+    }
+
+private:
+    QWidget* form_;
+    FormCanvas* canvas_;
+};
 
 std::optional<CharacterCounter::Key> typedKey(const QEvent* event) {
     using Key = CharacterCounter::Key;
@@ -94,14 +125,22 @@ UpdateForma2Window::UpdateForma2Window(std::unique_ptr<CertificateForm> form,
     canvas_->setFixedSize(controls_->units().size(UpdateForma2Layout::kClientSize));
     BlankLook::apply(*controls_);
     useSerif(controls_->control(QStringLiteral("?BUTTON7")));
+    auto* sheet = controls_->control<QTabWidget>(QStringLiteral("?SHEET1"));
+    for (int side = 0; side < sheet->count(); ++side)
+        sheet->setTabToolTip(side, QStringLiteral("Другая сторона бланка: Ctrl+Tab или Ctrl+PgDn"));
     canvas_->setFocusOrder(controls_, UpdateForma2Layout::focusOrder());
 
     binding_ = new FormBinding(*controls_, form_->record());
     bindProgramValues();
     historyKey_ =
         new HistoryKey(this, *binding_, form_->context().history(), CertificateForm::kProcedure);
+    historyKey_->setNothingSavedMessage(
+        QStringLiteral("Предыдущего значения нет: в этом реестре ещё не сохранено ни одно "
+                       "свидетельство"));
     binding_->load();
+    guard_ = new ChangeGuard(this, *binding_, controls_->control(QStringLiteral("?FR3:NFORM")));
     connectEvents();
+    connectKeys();
 }
 
 UpdateForma2Window::~UpdateForma2Window() {
@@ -127,23 +166,31 @@ void UpdateForma2Window::connectEvents() {
                 this, slot);
     };
     onClick("?OK", &UpdateForma2Window::save);
-    onClick("?CANCEL", &QWidget::close);
+    onClick("?CANCEL", &UpdateForma2Window::abandon);
     onClick("?BUTTON9", &UpdateForma2Window::copy);
     onClick("?BUTTON8", &UpdateForma2Window::paste);
     onClick("?BUTTON7", &UpdateForma2Window::showHelp);
     onClick("?CALENDAR", &UpdateForma2Window::pickDate);
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { focusMoved(now); });
-    watchTypedKeys();
+    connect(controls_->control<QLineEdit>(labelOf(FR3::DATAV)), &QLineEdit::textEdited, this,
+            &UpdateForma2Window::dateTyped);
 }
 
-// The issue date and the counted lines follow the focus and every key.
-void UpdateForma2Window::watchTypedKeys() {
-    for (const QString& label : binding_->labels()) {
-        const int field = binding_->fieldOf(label);
-        if (field == FR3::DATAV || CharacterCounter::widthOf(field) > 0)
-            controls_->control(label)->installEventFilter(this);
-    }
+void UpdateForma2Window::connectKeys() {
+    const auto shortcut = [this](QKeySequence keys, auto slot) {
+        auto* key = new QShortcut(keys, this);
+        key->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(key, &QShortcut::activated, this, slot);
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &UpdateForma2Window::save);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { canvas_->turnSheet(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { canvas_->turnSheet(); });
+    new SideKey(this, canvas_);
+    // Enter moves on in every line that is typed into, the spin boxes' and
+    // the status combo's included.
+    for (QLineEdit* line : canvas_->findChildren<QLineEdit*>())
+        line->installEventFilter(this);
 }
 
 void UpdateForma2Window::open() {
@@ -154,6 +201,7 @@ void UpdateForma2Window::open() {
     showAdditionalLines();
     controls_->control(QStringLiteral("?FR3:NFORM"))->setFocus(Qt::OtherFocusReason);
     showPrintFont();
+    watchFit();
 }
 
 // The heading lines print in the profile's font, so they are shown in it.
@@ -176,7 +224,32 @@ void UpdateForma2Window::showAdditionalLines() {
     const bool shown = form_->showsAdditionalLines();
     for (const QString& label : UpdateForma2Layout::additionalLines())
         controls_->setHidden(label, !shown);
-    BlankLook::hideCoveredCaptions(*controls_);
+}
+
+// A value wider than its place on the printed blank would lose its end:
+// its box is marked and its tooltip says how much is missing, as it is
+// typed, in the font the active profile prints in.
+void UpdateForma2Window::watchFit() {
+    fit_ = std::make_unique<PrintFit>(form_->profile());
+    for (const QString& label : binding_->labels()) {
+        auto* line = controls_->control<QLineEdit>(label);
+        if (!line || binding_->fieldOf(label) < 0) continue;
+        connect(line, &QLineEdit::textChanged, this, [this, label] { showFit(label); });
+        showFit(label);
+    }
+}
+
+void UpdateForma2Window::showFit(const QString& label) {
+    if (!fit_) return;
+    QWidget* box = controls_->control(label);
+    const auto unfit =
+        fit_->check(binding_->fieldOf(label), controls_->control<QLineEdit>(label)->text());
+    BlankLook::markUnfit(box, unfit.has_value());
+    const QString own = controls_->def(label)->tooltip;
+    if (!unfit) return box->setToolTip(own);
+    const QString warning =
+        QStringLiteral("Не поместится на бланке: ") + PrintFit::shortfall(*unfit);
+    box->setToolTip(own.isEmpty() ? warning : warning + QStringLiteral("\n\n") + own);
 }
 
 void UpdateForma2Window::accepted(const QString& label) {
@@ -195,6 +268,19 @@ void UpdateForma2Window::afterDateEvent() {
         binding_->load(labelOf(field));
 }
 
+// While the typed date is not a date the block shows nothing, rather than
+// the date before it; a date shows its block at once.
+void UpdateForma2Window::dateTyped(const QString& text) {
+    const Picture::ParseResult date = Picture::fromCode(u"d6.b")->parse(text);
+    RecordBuffer typed = form_->record();
+    if (date.ok()) {
+        typed.setInteger(FR3::DATAV, date.value.toLongLong());
+        DateBlock::derive(typed);
+    }
+    for (int field : {FR3::DAY, FR3::MES, FR3::GOD})
+        binding_->show(labelOf(field), date.ok() ? typed.value(field) : QVariant());
+}
+
 void UpdateForma2Window::countersEntered(int field) {
     CharacterCounter::entered(field, form_->record().text(field));
     binding_->load(QStringLiteral("?KOL_SIM"));
@@ -206,9 +292,21 @@ void UpdateForma2Window::keyPressed(int field, CharacterCounter::Key key) {
     binding_->load(QStringLiteral("?KOL_SIM"));
 }
 
+bool UpdateForma2Window::enterPressed(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) return false;
+    canvas_->moveFocus(!(key->modifiers() & Qt::ShiftModifier));
+    return true;
+}
+
+// The issue date and the counted lines follow the focus and every key.
 bool UpdateForma2Window::eventFilter(QObject* watched, QEvent* event) {
-    if (form_ && binding_) {
-        const int field = binding_->fieldOf(binding_->labelOf(static_cast<QWidget*>(watched)));
+    if (form_ && enterPressed(event)) return true;
+    const int field =
+        binding_ ? binding_->fieldOf(binding_->labelOf(static_cast<QWidget*>(watched))) : -1;
+    if (form_ && (field == FR3::DATAV || CharacterCounter::widthOf(field) > 0)) {
         if (event->type() == QEvent::FocusIn) {
             if (field == FR3::DATAV)
                 afterDateEvent();
@@ -227,11 +325,26 @@ void UpdateForma2Window::focusMoved(QWidget* now) {
 }
 
 void UpdateForma2Window::save() {
-    if (!binding_->acceptAll().isEmpty()) return;
+    if (!form_ || !binding_->acceptAll().isEmpty()) return;
     if (const int field = form_->missingRequired(); field >= 0) return refuseEmpty(field);
     if (!form_->save()) return;  // the table said why; the input stays
     response_ = Response::Completed;
+    guard_->release();
     close();
+}
+
+void UpdateForma2Window::abandon() {
+    guard_->release();
+    close();
+}
+
+// Escape leaves as the close box does: asking first when anything changed.
+void UpdateForma2Window::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void UpdateForma2Window::refuseEmpty(int field) {
@@ -284,8 +397,8 @@ RecordBuffer UpdateForma2Window::shownRecord() const {
     return binding_->pending().value_or(form_->record());
 }
 
-// Every close request (OK, Cancel, the close box) leaves the certificate in
-// the clipboard.
+// Every close request that goes through (OK, Cancel, the close box once
+// answered) leaves the certificate in the clipboard.
 void UpdateForma2Window::closeEvent(QCloseEvent* event) {
     if (form_) {
         CertificateForm::copy(shownRecord());

@@ -5,9 +5,11 @@
 #include <functional>
 #include <memory>
 
+#include "print/print_fit.h"
 #include "register/certificate_form.h"
 #include "register/character_counter.h"
 #include "register/form_canvas.h"
+#include "runtime/ui/change_guard.h"
 #include "runtime/ui/control_set.h"
 #include "runtime/ui/form_binding.h"
 #include "runtime/ui/history_key.h"
@@ -16,6 +18,10 @@
 // The window of the certificate form: the blank drawn at its dialog-unit
 // size inside a scroll area, so a screen smaller than the blank scrolls it
 // rather than cutting it. It hands the user's events to CertificateForm.
+// Closing it with changes (its close box, Escape, the program's exit) asks
+// first; "Выйти без сохранения" leaves at once. For a fast typist: Enter
+// and Shift+Enter move through the entries, Ctrl+S saves, Ctrl+Tab and
+// Ctrl+PgDn turn the blank over.
 class UpdateForma2Window : public QWidget, public ToolbarClient {
     Q_OBJECT
 
@@ -31,17 +37,21 @@ public:
 
     ControlSet& controls() { return *controls_; }
     QScrollArea& scrollArea() { return *scroll_; }
+    ChangeGuard& guard() { return *guard_; }
 
     bool toolbarAction(ToolbarAction action) override;
     QSize sizeHint() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // ?OK: saves and closes, or stays open with the input.
     void save();
+    // ?CANCEL: leaves without saving and without a question.
+    void abandon();
     // ?BUTTON9 and ?BUTTON8
     void copy();
     void paste();
@@ -51,15 +61,19 @@ private:
 
     void bindProgramValues();
     void connectEvents();
-    void watchTypedKeys();
+    void connectKeys();
+    bool enterPressed(const QEvent* event);
     void showPrintFont();
     void showAdditionalLines();
     void accepted(const QString& label);
     void afterDateEvent();
+    void dateTyped(const QString& text);
     void countersEntered(int field);
     void keyPressed(int field, CharacterCounter::Key key);
     void focusMoved(QWidget* now);
     void refuseEmpty(int field);
+    void watchFit();
+    void showFit(const QString& label);
     RecordBuffer shownRecord() const;
     void finish();
 
@@ -71,4 +85,6 @@ private:
     ControlSet* controls_;
     FormBinding* binding_;
     HistoryKey* historyKey_;
+    ChangeGuard* guard_;
+    std::unique_ptr<PrintFit> fit_;  // in the active profile's font
 };

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -272,6 +274,68 @@ TEST_F(FrameTest, ClosingWaitsForAFormWithChanges) {
     EXPECT_FALSE(frame->close());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 2);
+}
+
+// Once the form is left without its changes, the program goes on closing,
+// as the user asked; a no keeps both.
+TEST_F(FrameTest, AnsweredYesTheProgramGoesOnClosing) {
+    showFrame();
+    BrowseBdWindow* window = openSelection();
+    window->controls().control<QPushButton>("?Change")->click();
+    QMdiSubWindow* form = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder).last();
+    auto* name = qobject_cast<SelectionFormWindow*>(form->widget())
+                     ->controls()
+                     .control<QLineEdit>("?RID:NAME");
+    focusOn(name);
+    name->setText("Изменено");
+    const auto question = [&] {
+        for (QMessageBox* box : frame->findChildren<QMessageBox*>())
+            if (box->isVisible()) return box;
+        return static_cast<QMessageBox*>(nullptr);
+    };
+    EXPECT_FALSE(frame->close());
+    ASSERT_NE(question(), nullptr);
+    question()->button(QMessageBox::No)->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 2);
+
+    EXPECT_FALSE(frame->close());
+    ASSERT_NE(question(), nullptr);
+    question()->button(QMessageBox::Yes)->click();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+}
+
+// Every window works on the active data folder: the status bar names it.
+TEST_F(FrameTest, TheStatusBarShowsTheActiveDataFolder) {
+    DataFolder::activate({});
+    showFrame();
+    EXPECT_EQ(frame->folderZone()->text(), "БД не подключена");
+    ASSERT_FALSE(DataFolder::activate(work.path(), "Склад №1"));
+    EXPECT_EQ(frame->folderZone()->text(),
+              "БД: Склад №1 (" + QDir::toNativeSeparators(work.path() + "/") + ")");
+    ASSERT_FALSE(DataFolder::activate(work.path()));  // no name: the folder's own
+    EXPECT_TRUE(frame->folderZone()->text().startsWith("БД: " + QDir(work.path()).dirName()));
+    DataFolder::activate({});
+    EXPECT_EQ(frame->folderZone()->text(), "БД не подключена");
+}
+
+// A second "Подключить БД" brings the open window to the front rather than
+// laying another exactly over it.
+TEST_F(FrameTest, ConnectingAgainBringsTheOpenSelectionToTheFront) {
+    registerAllProcedures();
+    showFrame();
+    ASSERT_TRUE(startProcedure("BrowseBD"));
+    ASSERT_TRUE(startProcedure("Rep_data"));
+    ASSERT_TRUE(startProcedure("BrowseBD"));
+    const QList<QMdiSubWindow*> windows = frame->mdiArea()->subWindowList();
+    EXPECT_EQ(windows.size(), 2);
+    ASSERT_NE(frame->mdiArea()->activeSubWindow(), nullptr);
+    EXPECT_NE(qobject_cast<BrowseBdWindow*>(frame->mdiArea()->activeSubWindow()->widget()),
+              nullptr);
 }
 
 }  // namespace

@@ -110,6 +110,21 @@ TEST_F(BrowseBdWindowTest, HighlightedFolderBecomesActiveAtOnce) {
     QTest::keyClick(window->folderList()->view(), Qt::Key_Up);
     EXPECT_EQ(Forma3FileName.get(), "/srv/first/forma3.dat");
     EXPECT_EQ(pathField(), "/srv/first/");
+    EXPECT_EQ(DataFolder::activeName(), "Первая");
+    window->close();
+    EXPECT_TRUE(errors->messages.empty());
+}
+
+// A path in view may look connected: closed while no folder is active, the
+// window says that none was. A folder made active goes by its name.
+TEST_F(BrowseBdWindowTest, ClosedWithAFolderShownButNoneActiveItSaysSo) {
+    addHead(1, "Север");
+    addFolder(1, "Первая", "/srv/first/");
+    open();
+    ASSERT_EQ(pathField(), "/srv/first/");
+    clickRow(window->headList(), 0);  // a glance at the list changes nothing
+    window->close();
+    EXPECT_EQ(messageTitles(), QStringList{"БД не подключена"});
 }
 
 TEST_F(BrowseBdWindowTest, ConnectMakesTheHighlightedFolderActiveAndCloses) {

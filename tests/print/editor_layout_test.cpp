@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QHash>
+#include <QRect>
 #include <QSet>
 
 #include "data/last.h"
@@ -86,6 +87,27 @@ TEST(EditorLayout, AdditionalLineBoxesAreLightGreen) {
     for (const ControlDef& box : positions())
         EXPECT_EQ(box.fill.has_value(), additional.contains(box.use.mid(4)))
             << box.use.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+QRect rectOf(const At& at) {
+    return QRect(at.x, at.y, at.w, at.h);
+}
+
+// "[Проверить печать]" is the program's own: on each side it stands where it
+// hides no box and none of the blank's heads (the back's table ends under
+// its last row of boxes, at y = 195.5).
+TEST(EditorLayout, TheCheckButtonOfEachSideHidesNothing) {
+    QHash<QString, QRect> checks;
+    for (const ControlDef& def : UpdateNastrLayout::controls())
+        if (def.label.startsWith(u"?Check")) checks.insert(def.tab, rectOf(def.at));
+    ASSERT_EQ(checks.size(), 2);
+    for (const ControlDef& box : positions())
+        EXPECT_FALSE(checks.value(box.tab).intersects(rectOf(box.at))) << box.use.toStdString();
+    EXPECT_GT(checks.value(UpdateNastrLayout::kBackTab).top(), 196);
 }
 
 }  // namespace

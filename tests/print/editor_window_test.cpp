@@ -362,7 +362,7 @@ TEST_F(EditorWindow, CheckShowsTheSideInViewWithTheUnsavedProfileOverTheBlank) {
     EXPECT_TRUE(previews().front()->findChild<QCheckBox*>("underlay")->isChecked());
 
     showBack();
-    click(form(), "?Check");
+    click(form(), "?Check:2");
     ASSERT_EQ(previews().size(), 1);  // in place of the first
     EXPECT_TRUE(findText(previews().front()->document().pages.at(0), "S223"));
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QMessageBox>
 
 #include "data/shared_values.h"
+#include "print/print_fit_notice.h"
 #include "print/print_procedures.h"
 #include "print_fixture.h"
 #include "runtime/report/progress_window.h"
@@ -28,6 +30,7 @@ struct ProcedureCase {
     const char* firstText;  // the first value of its layout
     QPointF firstAt;        // where the standard profile and the shift 5, -3 put it
     const char* blank;      // the picture shown under the page
+    int narrow;             // a field whose box holds few letters
 };
 
 void PrintTo(const ProcedureCase& c, std::ostream* os) {
@@ -97,11 +100,37 @@ TEST_P(PrintProcedure, WithoutADataFolderSaysSoAndPrintsNothing) {
     EXPECT_TRUE(openWindows<ReportPreview>().isEmpty());
 }
 
+// A value wider than its box would lose its end on the blank: the print
+// lists it first, and prints only when told to.
+TEST_P(PrintProcedure, AValueTooWideForItsBoxIsListedBeforeThePrint) {
+    addCertificate(7);
+    const QString wide(FR3::layout().field(GetParam().narrow).size, u'Ш');
+    certificates().record().setText(GetParam().narrow, wide);
+    ASSERT_TRUE(certificates().update());
+    nform.set(7);
+    for (const QString& answer : {PrintFitNotice::kGoBack, PrintFitNotice::kPrintAnyway}) {
+        GetParam().start();
+        ASSERT_TRUE(waitFor([] { return !openWindows<QMessageBox>().isEmpty(); }));
+        QMessageBox* notice = openWindows<QMessageBox>().front();
+        EXPECT_EQ(notice->windowTitle(), u"Не помещается на бланке");
+        EXPECT_TRUE(notice->text().contains(PrintFit::lineName(GetParam().narrow)));
+        EXPECT_TRUE(notice->text().contains(wide));
+        EXPECT_TRUE(openWindows<ProgressWindow>().isEmpty());
+        for (QAbstractButton* button : notice->buttons())
+            if (button->text() == answer) button->click();
+        const bool printed = waitFor([] { return !openWindows<ReportPreview>().isEmpty(); });
+        EXPECT_EQ(printed, answer == PrintFitNotice::kPrintAnyway) << answer.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sides, PrintProcedure,
     ::testing::Values(
-        ProcedureCase{"Print_F2", Print_F2, "seven", {29, 26}, ":/pictures/Forma2F_print.jpg"},
-        ProcedureCase{"Print_F23", Print_F23, "seven", {29, 26}, ":/pictures/Forma2K_print.jpg"},
-        ProcedureCase{"Print_F22", Print_F22, "S20", {33, 72}, ":/pictures/Forma2_2F_print.jpg"}));
+        ProcedureCase{
+            "Print_F2", Print_F2, "seven", {29, 26}, ":/pictures/Forma2F_print.jpg", FR3::S1},
+        ProcedureCase{
+            "Print_F23", Print_F23, "seven", {29, 26}, ":/pictures/Forma2K_print.jpg", FR3::P1},
+        ProcedureCase{
+            "Print_F22", Print_F22, "S20", {33, 72}, ":/pictures/Forma2_2F_print.jpg", FR3::S201}));
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "print/update_nastr_check.h"
 #include "print_fixture.h"
+#include "runtime/report/page_renderer.h"
 
 namespace {
 
@@ -42,6 +43,31 @@ TEST_P(Underlay, IsThePrintPictureOfTheSideInTheSheetsProportions) {
         EXPECT_EQ(underlay, expected);
         const double heightInProportion = underlay.width() * paper_.height() / paper_.width();
         EXPECT_LE(std::abs(underlay.height() - heightInProportion), 1.0);
+    }
+}
+
+// With the blank shown, every value is drawn over it as it prints and none
+// over another: each letter of a value drawn alone is still there on the
+// whole page, the additional lines 3 mm under their main lines included.
+TEST_P(Underlay, NoValueHidesAnother) {
+    const Page page = pageOf(0);  // the sample fills every line
+    constexpr int kDpi = 100;
+    const QImage whole = PageRenderer::image(page, paper_, kDpi, true);
+    const auto dark = [](QRgb p) { return qGray(p) < 100; };
+    for (const PageItem& item : page.items) {
+        const auto* text = std::get_if<TextItem>(&item);
+        if (!text || text->text.isEmpty()) continue;
+        const QImage alone = PageRenderer::image(Page{{item}, page.underlay}, paper_, kDpi, true);
+        const double perMm = kDpi / 25.4;
+        const QRect around = QRectF(text->rect.topLeft() * perMm, text->rect.bottomRight() * perMm)
+                                 .toAlignedRect()
+                                 .adjusted(-20, -20, 20, 20)
+                                 .intersected(alone.rect());
+        int hidden = 0;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x)
+                hidden += dark(alone.pixel(x, y)) && !dark(whole.pixel(x, y)) ? 1 : 0;
+        EXPECT_EQ(hidden, 0) << text->text.toStdString();
     }
 }
 

@@ -18,6 +18,7 @@ constexpr int kDateFrom = 2;
 constexpr int kDateTo = 3;
 constexpr int kRecipient = 4;
 constexpr int kProduct = 5;
+constexpr int kStatus = 19;
 
 QString expressionOf(const std::vector<QbeCondition>& conditions) {
     auto made = QbeQuery::expression(conditions);
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         TermCase{{kRecipient, NotEqual, u"x"_s}, u"UPPER(FR3:s2) <> 'X'"},
         TermCase{{kRecipient, Contains, u"д'Артаньян"_s},
                  u"INSTRING('Д''АРТАНЬЯН', UPPER(FR3:s2), 1, 1)"},
-        TermCase{{kProduct, Equal, u"мясо"_s}, u"UPPER(FR3:s3) = 'МЯСО'"}));
+        TermCase{{kProduct, Equal, u"мясо"_s}, u"UPPER(FR3:s3) = 'МЯСО'"},
+        TermCase{{kStatus, Equal, u"испорчено"_s}, u"UPPER(FR3:comment) = 'ИСПОРЧЕНО'"}));
 
 TEST(QbeQuery, UsedLinesAreJoinedByAndInItemOrder) {
     EXPECT_EQ(expressionOf({{kDateFrom, From, u"01.01.2024"_s},

@@ -35,6 +35,17 @@ TEST_F(RegisterOrder, FindPutsTheBestMatchFirstDespiteATypo) {
     EXPECT_EQ(FUZZYMATCHED.get(), 1);
 }
 
+TEST_F(RegisterOrder, FindTakesTheIssueDateAsTheUserWritesIt) {
+    add({{1, QStringLiteral("ООО «Ромашка»"), 81648},
+         {2, QStringLiteral("ООО «Ромашка»"), 81649},
+         {3, QStringLiteral("ООО «Ромашка»"), 81650}});
+    for (const char* typed : {"15.07.2024", "15.07.24", "15/7/2024", "ромашка 15.07.2024"})
+        EXPECT_EQ(search(QString::fromUtf8(typed)).front(), 2) << typed;
+    EXPECT_EQ(model->searchedFor(), QStringLiteral("ромашка 15.07.2024"));
+    EXPECT_EQ(RegisterExpressions::matchedQuery(QStringLiteral("от 15.07.24 и 31.02.2024")),
+              QStringLiteral("от 81649 и 31.02.2024"));  // no such date: left as typed
+}
+
 TEST_F(RegisterOrder, EqualScoresKeepNumberOrder) {
     add({{30, QStringLiteral("ООО «Ромашка»")},
          {10, QStringLiteral("ООО «Ромашка»")},

@@ -1,7 +1,10 @@
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 
 #include "data/shared_values.h"
 #include "register/browse_formf2.h"
@@ -123,6 +126,73 @@ TEST_F(RegisterWindow, TheFilterFromTheQueryRestrictsTheList) {
     EXPECT_EQ(window->model().filter(), u"INSTRING('РОМАШ', UPPER(FR3:s2), 1, 1)"_s);
     window->queryDialog()->clearAll();
     EXPECT_EQ(shown(), (Numbers{1, 2, 3}));
+}
+
+// Two registers of two folders are told apart by their titles; a filter in
+// force says so and how many certificates it lets through.
+TEST_F(RegisterWindow, TheTitleNamesTheFolderAndTheFilterCountsWhatItLetsThrough) {
+    ASSERT_FALSE(DataFolder::activate(data.path(), u"Склад №1"_s));
+    add({{1, u"ООО «Ромашка»"_s},
+         {2, u"ИП Иванов"_s},
+         {3, u"ООО «Ромашка»"_s},
+         {0, u"ООО «Ромашка»"_s}});
+    open();
+    EXPECT_EQ(window->windowTitle(), u"Форма №2 — Склад №1"_s);
+    auto* filtered = window->controls().control<QLabel>(u"?FILTERED"_s);
+    EXPECT_FALSE(filtered->isVisible());
+    window->setFilter(u"UPPER(FR3:s2) = 'ООО «РОМАШКА»'"_s, {});
+    EXPECT_TRUE(filtered->isVisible());
+    EXPECT_EQ(filtered->text(), u"Фильтр — отобрано: 2"_s);  // number 0 is not in number order
+    EXPECT_EQ(text("?KOL_FORM"), u"4"_s);
+    window->controls().control<QLineEdit>(u"?FUZZYQUERY"_s)->setText(u"ромашка"_s);
+    window->find();
+    EXPECT_EQ(filtered->text(), u"Фильтр — отобрано: 3"_s);
+    window->setFilter({}, {});
+    EXPECT_FALSE(filtered->isVisible());
+}
+
+// The thumb stands for the place among the certificates, whatever their
+// numbers: one number far beyond the others does not squeeze them into the
+// top of the bar, in number order, in the fuzzy order and under a filter.
+TEST_F(RegisterWindow, TheThumbStandsForThePlaceAmongTheCertificatesInEveryOrder) {
+    table().transaction([&] {
+        for (qint64 n = 1; n <= 199; ++n)
+            add({n, n % 2 ? u"ООО «Ромашка»"_s : u"ИП Иванов"_s});
+        add({999999999, u"ООО «Ромашка»"_s});
+        return true;
+    });
+    open();
+    const auto rank = [&](const StoredRecord* row, const Numbers& order) {
+        RecordBuffer record(FR3::layout());
+        record.setImage(row->image);
+        const auto at = std::find(order.begin(), order.end(), record.integer(FR3::NFORM));
+        return static_cast<int>(at - order.begin());
+    };
+    const auto check = [&](const char* order) {
+        const Numbers all = numbers(*window->list()->source());
+        QScrollBar* thumb = window->list()->scrollBar();
+        for (double fraction : {0.1, 0.5, 0.9}) {
+            const int value = qRound(fraction * thumb->maximum());
+            thumb->setSliderDown(true);
+            thumb->setSliderPosition(value);
+            thumb->setSliderDown(false);
+            const int expected = qRound(fraction * double(all.size() - 1));
+            EXPECT_NEAR(rank(window->list()->currentRow(), all), expected, 1)
+                << order << " " << fraction;
+            EXPECT_NEAR(thumb->value(), value, thumb->maximum() / 100) << order << " " << fraction;
+            // The page shown is the page there, not the last one.
+            if (fraction < 0.9)
+                EXPECT_LT(rank(&window->list()->pager().rows().back(), all), int(all.size()) - 1)
+                    << order << " " << fraction;
+        }
+    };
+    check("number");
+    window->controls().control<QLineEdit>(u"?FUZZYQUERY"_s)->setText(u"ромашка"_s);
+    window->find();
+    check("fuzzy");
+    window->clearSearch();
+    window->setFilter(u"UPPER(FR3:s2) = 'ООО «РОМАШКА»'"_s, {});
+    check("filtered");
 }
 
 TEST(RegisterWithoutData, SaysNoFolderIsActiveAndOpensNothing) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -16,8 +17,10 @@
 #include "certificate_fixture.h"
 #include "data/last.h"
 #include "data/shared_values.h"
+#include "register/blank_look.h"
 #include "register/certificate_clipboard.h"
 #include "register/character_counter.h"
+#include "register/date_block.h"
 #include "register/update_forma2_layout.h"
 #include "runtime/ui/control_style.h"
 #include "runtime/ui/focus_highlight.h"
@@ -139,21 +142,6 @@ TEST_F(UpdateForma2WindowTest, TheCheckBoxShowsAndHidesTheExtraLinesKeepingTheir
     EXPECT_EQ(record().text(FR3::S191), u"клеймо №5");
 }
 
-// A caption the blank prints where a shown line's box lies gives way to the
-// values typed there, and comes back when the line is hidden.
-TEST_F(UpdateForma2WindowTest, CaptionsGiveWayToTheBoxesCoveringThem) {
-    ASSERT_TRUE(open(Request::Insert));
-    const QString productNote = QStringLiteral("?STRING26");   // under the hidden ?FR3:S31
-    const QString quantityNote = QStringLiteral("?STRING27");  // inside ?FR3:S5
-    EXPECT_TRUE(control(productNote)->isVisible());
-    EXPECT_FALSE(control(quantityNote)->isVisible());
-    EXPECT_TRUE(control(QStringLiteral("?STRING24:2"))->isVisible());
-    form->controls().control<QCheckBox>(QStringLiteral("?FR3:CHEK"))->click();
-    EXPECT_FALSE(control(productNote)->isVisible());
-    form->controls().control<QCheckBox>(QStringLiteral("?FR3:CHEK"))->click();
-    EXPECT_TRUE(control(productNote)->isVisible());
-}
-
 // A click where a caption lies over a box still reaches the box.
 TEST_F(UpdateForma2WindowTest, CaptionsLetClicksThroughToTheirBoxes) {
     ASSERT_TRUE(open(Request::Insert));
@@ -185,6 +173,47 @@ TEST_F(UpdateForma2WindowTest, AnEmptyDateEntryClearsDayAndYearAndKeepsTheMonth)
     EXPECT_EQ(shown("?FR3:DAY"), u"");
     EXPECT_EQ(shown("?FR3:GOD"), u"");
     EXPECT_EQ(shown("?FR3:MES"), u"июля");
+}
+
+// While the date typed is no date the block shows nothing rather than the
+// date before it; a date shows its block as soon as it is whole.
+TEST_F(UpdateForma2WindowTest, TheDateBlockIsEmptyWhileTheDateIsWrong) {
+    store(7, "15.07.2024");
+    DateBlock::derive(record());
+    ASSERT_TRUE(open(Request::Change));
+    QLineEdit* date = entry(QStringLiteral("?FR3:DATAV"));
+    focusOn(date);
+    date->selectAll();
+    typeText(date, QStringLiteral("31.02.2024"));
+    for (const char* label : {"?FR3:DAY", "?FR3:MES", "?FR3:GOD"})
+        EXPECT_EQ(shown(QString::fromLatin1(label)), u"") << label;
+    QTest::keyClick(date, Qt::Key_Backspace);
+    typeText(date, QStringLiteral("3"));  // 31.02.2023: still no date
+    EXPECT_EQ(shown("?FR3:DAY"), u"");
+    date->selectAll();
+    typeText(date, QStringLiteral("01.03.2024"));
+    EXPECT_EQ(shown("?FR3:DAY"), u"01");
+    EXPECT_EQ(shown("?FR3:MES"), u"марта");
+    EXPECT_EQ(shown("?FR3:GOD"), u"24");
+}
+
+// A number takes digits only, as they are typed; the length is told with the
+// Russian form of its count.
+TEST_F(UpdateForma2WindowTest, EntriesRefuseWhatTheirPictureCannotHoldAsItIsTyped) {
+    ASSERT_TRUE(open(Request::Insert));
+    QLineEdit* number = entry(QStringLiteral("?FR3:NFORM"));
+    focusOn(number);
+    typeText(number, QStringLiteral("12-"));
+    EXPECT_EQ(InputNotice::message(control(QStringLiteral("?FR3:NFORM"))),
+              u"Здесь вводится число: только цифры");
+    typeText(number, QStringLiteral("3"));
+    EXPECT_EQ(number->text(), u"123");
+    QLineEdit* recipient = entry(QStringLiteral("?FR3:S2"));
+    focusOn(recipient);
+    typeText(recipient, QString(92, u'ж'));
+    EXPECT_EQ(recipient->text().size(), 91);
+    EXPECT_EQ(InputNotice::message(recipient),
+              u"Здесь помещается 91 знак, не больше — лишнее не принято");
 }
 
 TEST_F(UpdateForma2WindowTest, InputTheRecordCannotHoldIsAnsweredAtTheEntry) {
@@ -325,6 +354,107 @@ TEST_F(UpdateForma2WindowTest, CtrlHBringsBackTheLastSavedValue) {
     EXPECT_EQ(shown("?FR3:S17"), u"Местность благополучна");
     EXPECT_EQ(record().text(FR3::S17), u"Местность благополучна");
     EXPECT_EQ(shown("?FR3:S2"), u"");
+}
+
+// Before anything was saved in this register there is nothing to bring
+// back: the field keeps what it holds and the user is told why.
+TEST_F(UpdateForma2WindowTest, CtrlHBeforeAnySaveLeavesTheFieldAndSaysSo) {
+    ASSERT_TRUE(open(Request::Insert));
+    type(QStringLiteral("?FR3:S17"), QStringLiteral("Местность благополучна"));
+    focusOn(entry(QStringLiteral("?FR3:S17")));
+    QTest::keyClick(entry(QStringLiteral("?FR3:S17")), Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(shown("?FR3:S17"), u"Местность благополучна");
+    EXPECT_EQ(record().text(FR3::S17), u"Местность благополучна");
+    EXPECT_TRUE(InputNotice::message(control(QStringLiteral("?FR3:S17")))
+                    .startsWith(u"Предыдущего значения нет"));
+}
+
+// Leaving with changes asks first, from the close box and from Escape; a
+// yes leaves them, a no keeps the form. "Выйти без сохранения" leaves at
+// once, as it says.
+TEST_F(UpdateForma2WindowTest, LeavingWithChangesAsksUnlessTheUserSaidSo) {
+    const qint64 position = store(7, "01.02.2024", "Прежний");
+    const RecordBuffer handed = record();
+    for (const char* how : {"close box", "Escape"}) {
+        ASSERT_TRUE(open(Request::Change));
+        type(QStringLiteral("?FR3:S3"), QStringLiteral("Свинина"));
+        if (QByteArray(how) == "Escape")
+            QTest::keyClick(entry(QStringLiteral("?FR3:S3")), Qt::Key_Escape);
+        else
+            form->close();
+        QMessageBox* question = form->guard().question();
+        ASSERT_NE(question, nullptr) << how;
+        EXPECT_EQ(question->text(), u"Не сохранять изменения?");
+        EXPECT_TRUE(form->isVisible()) << how;
+        question->button(QMessageBox::No)->click();
+        EXPECT_TRUE(form->isVisible()) << how;
+        EXPECT_TRUE(answers.empty()) << how;
+        form->close();
+        form->guard().question()->button(QMessageBox::Yes)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(answers, std::vector{Response::Cancelled}) << how;
+        EXPECT_EQ(stored(position), handed) << how;
+        EXPECT_EQ(record(), handed) << how;
+        answers.clear();
+    }
+    // Nothing changed: Escape leaves without a question.
+    ASSERT_TRUE(open(Request::Change));
+    QTest::keyClick(entry(QStringLiteral("?FR3:NFORM")), Qt::Key_Escape);
+    EXPECT_EQ(answers, std::vector{Response::Cancelled});
+    answers.clear();
+    // "Выйти без сохранения" after a change: at once.
+    ASSERT_TRUE(open(Request::Change));
+    type(QStringLiteral("?FR3:S3"), QStringLiteral("Свинина"));
+    press(QStringLiteral("?CANCEL"));
+    EXPECT_EQ(answers, std::vector{Response::Cancelled});
+    EXPECT_EQ(stored(position), handed);
+}
+
+// What a fast typist expects: Enter on to the next line and Shift+Enter
+// back (Tab's order, hidden lines passed by), Ctrl+S to save, Ctrl+Tab and
+// Ctrl+PgDn to the other side; the save button says its key.
+TEST_F(UpdateForma2WindowTest, TheKeyboardMovesSavesAndTurnsTheBlank) {
+    ASSERT_TRUE(open(Request::Insert));
+    EXPECT_TRUE(control(QStringLiteral("?OK"))->toolTip().contains(u"Ctrl+S"));
+    focusOn(entry(QStringLiteral("?FR3:S3")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(focusedLabel(), u"?FR3:S4");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(focusedLabel(), u"?FR3:KOL");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(focusedLabel(), u"?FR3:S4");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(currentSide(), u"?TAB2");
+    EXPECT_EQ(focusedLabel(), u"?FR3:S20");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(currentSide(), u"?TAB1");
+    EXPECT_EQ(focusedLabel(), u"?FR3:NFORM");
+    typeText(QApplication::focusWidget(), QStringLiteral("1001"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    focusOn(entry(QStringLiteral("?FR3:DATAV")));
+    typeText(QApplication::focusWidget(), QStringLiteral("15.07.2024"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(answers, std::vector{Response::Completed});
+    EXPECT_EQ(count(), 1);
+}
+
+// A value wider than its place on the printed blank, in the active
+// profile's font, is marked as it is typed and says why; one that fits is
+// not.
+TEST_F(UpdateForma2WindowTest, AValueTooWideForTheBlankIsMarked) {
+    ASSERT_TRUE(open(Request::Insert));
+    QWidget* issuer = control(QStringLiteral("?FR3:S1"));
+    const QString rule = issuer->toolTip();
+    type(QStringLiteral("?FR3:S1"), QStringLiteral("ООО"));
+    EXPECT_FALSE(BlankLook::isMarkedUnfit(issuer));
+    EXPECT_EQ(issuer->toolTip(), rule);
+    type(QStringLiteral("?FR3:S1"), QString(20, u'Ш'));
+    EXPECT_TRUE(BlankLook::isMarkedUnfit(issuer));
+    EXPECT_TRUE(issuer->toolTip().startsWith(u"Не поместится на бланке: «ШШШ"));
+    EXPECT_TRUE(issuer->toolTip().endsWith(rule));
+    // The back side prints at 8 points in its narrow cells.
+    type(QStringLiteral("?FR3:S201"), QString(10, u'Ш'));
+    EXPECT_TRUE(BlankLook::isMarkedUnfit(control(QStringLiteral("?FR3:S201"))));
 }
 
 TEST_F(UpdateForma2WindowTest, TabWalksTheBlanksOrderAcrossBothSides) {

@@ -22,14 +22,12 @@ constexpr QSizeF kBoxSize{31, 8};
 // Around the grid: the table's outer edges, where its heading and the
 // quantity heads' split stand, and the row under the heading that the
 // editor's heads fill. The first column reaches far left, so its long head
-// stays legible. The button "[Проверить печать]", which both tabs show,
-// covers a corner of the signature's head: its words stand under it.
+// stays legible.
 constexpr double kLeft = 34;
 constexpr double kLastCellRight = 331;
 constexpr double kRight = 390;
 constexpr double kHeadTop = 40;
 constexpr double kSplitTop = 80;
-constexpr QRectF kCheckButton{343, 44, 91, 12};
 constexpr double kEditorHeadsTop = 104;
 constexpr double kRowMargin = 2.5;
 constexpr double kTextPadding = 2;
@@ -91,8 +89,7 @@ void drawHeads(QPainter& painter, const InspectionTable& grid) {
     painter.setPen(BlankPaper::kTableInk);
     const double p = kTextPadding;
     for (const InspectionTable::Head& head : grid.heads()) {
-        QRectF units = head.box.adjusted(p, p, -p, -p);
-        if (units.intersects(kCheckButton)) units.setTop(kCheckButton.bottom() + p);
+        const QRectF units = head.box.adjusted(p, p, -p, -p);
         drawFittedText(painter, QRectF(toPicture(units.topLeft()), toPicture(units.bottomRight())),
                        QString::fromUtf8(head.text), font);
     }

@@ -142,10 +142,20 @@ int Picture::maxLength() const {
     return style_ == Style::LongDate ? kLongDateLength : kShortDateLength;
 }
 
-QString Picture::enteredCharacters() const {
-    if (kind_ == Kind::Number) return QStringLiteral("0123456789#+-., ");
-    if (kind_ == Kind::Date && style_ != Style::LongDate) return QStringLiteral("0123456789#./- ");
-    return {};
+bool Picture::takesWhileTyping(QStringView text) const {
+    if (kind_ == Kind::Text || style_ == Style::LongDate) return true;
+    const QStringView trimmed = text.trimmed();
+    if (!trimmed.isEmpty() && trimmed.count(u'#') == trimmed.size()) return true;  // an overflow
+    static const QRegularExpression date(
+        QStringLiteral("^[0-9]{0,2}([./-][0-9]{0,2}([./-][0-9]{0,4})?)?$"));
+    static const QRegularExpression whole(QStringLiteral("^[0-9]*$"));
+    static const QRegularExpression signedWhole(QStringLiteral("^[-+]?[0-9]*$"));
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]*([.,][0-9]*)?$"));
+    static const QRegularExpression signedDecimal(QStringLiteral("^[-+]?[0-9]*([.,][0-9]*)?$"));
+    const QRegularExpression& pattern = kind_ == Kind::Date ? date
+                                        : places_ > 0       ? (signed_ ? signedDecimal : decimal)
+                                                            : (signed_ ? signedWhole : whole);
+    return pattern.match(trimmed).hasMatch();
 }
 
 Qt::Alignment Picture::naturalAlignment() const {

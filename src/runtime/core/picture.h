@@ -41,11 +41,16 @@ public:
     int maxLength() const;
     // Text left, numbers and dates right; vertically centred.
     Qt::Alignment naturalAlignment() const;
-    // The characters an entry of numbers or short dates takes, with the '#'
-    // an overflow shows; empty when it takes any (texts, long dates).
-    QString enteredCharacters() const;
-    // Numbers: digits after the point and the range the picture can show.
+    // Whether an entry takes the text as typed so far: what the picture
+    // shows (an overflow's '#' included), or the start of a value it reads.
+    // A number takes digits, a minus in front only when signed and a point
+    // only with places; a short date digits and separators. Texts and long
+    // dates take any text.
+    bool takesWhileTyping(QStringView text) const;
+    // Numbers: digits after the point, whether a minus is allowed, and the
+    // range the picture can show.
     int places() const { return places_; }
+    bool isSigned() const { return signed_; }
     double minimum() const;
     double maximum() const;
 

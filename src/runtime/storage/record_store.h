@@ -29,6 +29,10 @@ public:
     virtual int withKey(int key, const KeyColumn& value, int limit,
                         std::vector<StoredRecord>& out) = 0;
     virtual int count(qint64& records) = 0;
+    // How many records stand before row in the order of key (stored order
+    // for -1), through the key's index alone; every record of that order
+    // when row is null. A row left out of the key has none before it.
+    virtual int countBefore(int key, const StoredRecord* row, qint64& records) = 0;
     // The largest value in a number key; 0 when the key is empty.
     virtual int highest(int key, qint64& value) = 0;
     // One page, in reading order (descending when backward).

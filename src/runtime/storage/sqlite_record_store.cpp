@@ -100,6 +100,38 @@ int SqliteRecordStore::count(qint64& records) {
     return SQLITE_OK;
 }
 
+// The records meeting condition, whose ?1 stands for value and ?2 for
+// position; a parameter the condition leaves out takes no binding.
+int SqliteRecordStore::countWhere(const QByteArray& condition, const KeyColumn& value, qint64 position,
+                            qint64& records) {
+    SqlStatement statement =
+        file_.prepare("SELECT count(*) FROM " + table_ + " WHERE " + condition);
+    statement.bind(1, value).bind(2, position);
+    const int rc = statement.step();
+    if (rc != SQLITE_ROW) return rc;
+    records = statement.integer(0);
+    return SQLITE_OK;
+}
+
+// Key order is key value, then stored position: before a record stand the
+// records of lower values and those of its value stored earlier.
+int SqliteRecordStore::countBefore(int key, const StoredRecord* row, qint64& records) {
+    if (key < 0) return row ? countWhere("pos < ?2", {}, row->position, records) : count(records);
+    const QByteArray column = keyColumnName(key);
+    if (!row) return countWhere(column + " IS NOT NULL", {}, 0, records);
+    RecordBuffer record(*def_.layout);
+    record.setImage(row->image);
+    const KeyColumn value = keyColumn(record, def_.keys[key].field);
+    records = 0;
+    if (value.isAbsent()) return SQLITE_OK;
+    qint64 lower = 0;
+    qint64 same = 0;
+    int rc = countWhere(column + " < ?1", value, 0, lower);
+    if (rc == SQLITE_OK) rc = countWhere(column + " = ?1 AND pos < ?2", value, row->position, same);
+    records = lower + same;
+    return rc;
+}
+
 int SqliteRecordStore::highest(int key, qint64& value) {
     const QByteArray column = keyColumnName(key);
     SqlStatement statement = file_.prepare("SELECT max(" + column + ") FROM " + table_ + " WHERE " +
@@ -117,9 +149,10 @@ int SqliteRecordStore::read(const ReadRequest& request, std::vector<StoredRecord
         request.from ? keyColumn(*def_.layout, def_.keys[request.key].field, *request.from)
                      : KeyColumn{};
     if (from.isAbsent())
-        return readRange(request.key, request.backward, nullptr, from, request.limit, out);
+        return readRange(request.key, request.backward, nullptr, from, request.limit, request.skip,
+                         out);
     return readRange(request.key, request.backward, request.backward ? "<=" : ">=", from,
-                     request.limit, out);
+                     request.limit, request.skip, out);
 }
 
 int SqliteRecordStore::readStored(const ReadRequest& request, std::vector<StoredRecord>& out) {
@@ -129,8 +162,8 @@ int SqliteRecordStore::readStored(const ReadRequest& request, std::vector<Stored
     SqlStatement statement = file_.prepare(
         "SELECT pos, image FROM " + table_ +
         (request.backward ? " WHERE pos < ?1 ORDER BY pos DESC" : " WHERE pos > ?1 ORDER BY pos") +
-        " LIMIT ?2");
-    statement.bind(1, after).bind(2, request.limit);
+        " LIMIT ?2 OFFSET ?3");
+    statement.bind(1, after).bind(2, request.limit).bind(3, request.skip);
     return collect(statement, out);
 }
 
@@ -145,7 +178,7 @@ int SqliteRecordStore::readAfter(const ReadRequest& request, std::vector<StoredR
     if (value.isAbsent()) {
         // Records out of the key sort before all others.
         if (request.backward) return SQLITE_OK;
-        return readRange(request.key, false, nullptr, value, request.limit, out);
+        return readRange(request.key, false, nullptr, value, request.limit, 0, out);
     }
     const QByteArray column = keyColumnName(request.key);
     SqlStatement same = file_.prepare(
@@ -156,20 +189,23 @@ int SqliteRecordStore::readAfter(const ReadRequest& request, std::vector<StoredR
     const int rc = collect(same, out);
     const int left = request.limit - static_cast<int>(out.size());
     if (rc != SQLITE_OK || left <= 0) return rc;
-    return readRange(request.key, request.backward, request.backward ? "<" : ">", value, left, out);
+    return readRange(request.key, request.backward, request.backward ? "<" : ">", value, left, 0,
+                     out);
 }
 
 // Records in key order whose key column compares by op with bound; every
-// record in the key when op is null.
+// record in the key when op is null. The records skipped are passed over
+// on the index: their images are not read.
 int SqliteRecordStore::readRange(int key, bool backward, const char* op, const KeyColumn& bound,
-                                 int limit, std::vector<StoredRecord>& out) {
+                           int limit, qint64 skip, std::vector<StoredRecord>& out) {
     const QByteArray column = keyColumnName(key);
     const QByteArray condition = op ? column + ' ' + op + " ?1" : column + " IS NOT NULL";
     const QByteArray order = backward ? column + " DESC, pos DESC" : column + ", pos";
-    SqlStatement statement = file_.prepare("SELECT pos, image FROM " + table_ + " WHERE " +
-                                           condition + " ORDER BY " + order + " LIMIT ?2");
+    SqlStatement statement =
+        file_.prepare("SELECT pos, image FROM " + table_ + " WHERE " + condition + " ORDER BY " +
+                      order + " LIMIT ?2 OFFSET ?3");
     if (op) statement.bind(1, bound);
-    statement.bind(2, limit);
+    statement.bind(2, limit).bind(3, skip);
     return collect(statement, out);
 }
 

@@ -23,6 +23,7 @@ public:
     int withKey(int key, const KeyColumn& value, int limit,
                 std::vector<StoredRecord>& out) override;
     int count(qint64& records) override;
+    int countBefore(int key, const StoredRecord* row, qint64& records) override;
     int highest(int key, qint64& value) override;
     int read(const ReadRequest& request, std::vector<StoredRecord>& out) override;
     int scanKeys() override;
@@ -37,7 +38,9 @@ private:
     int readStored(const ReadRequest& request, std::vector<StoredRecord>& out);
     int readAfter(const ReadRequest& request, std::vector<StoredRecord>& out);
     int readRange(int key, bool backward, const char* op, const KeyColumn& bound, int limit,
-                  std::vector<StoredRecord>& out);
+                  qint64 skip, std::vector<StoredRecord>& out);
+    int countWhere(const QByteArray& condition, const KeyColumn& value, qint64 position,
+                   qint64& records);
 
     SqliteTableFile& file_;
     const TableDef& def_;

@@ -24,4 +24,8 @@ struct ReadRequest {
     // (<= when backward); ignored in stored order.
     std::optional<QVariant> from;
     int limit = 100;
+    // Records passed over before the page, in reading order: the page of a
+    // scroll bar dragged far into the order. In key order only for a read
+    // from an end or from a value, not after a record.
+    qint64 skip = 0;
 };

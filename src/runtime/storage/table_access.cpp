@@ -167,6 +167,14 @@ qint64 TableAccess::count() {
     return records;
 }
 
+qint64 TableAccess::countBefore(int key, const StoredRecord* row) {
+    qint64 records = -1;
+    if (readThroughKeys([&] { return file_->records().countBefore(key, row, records); }) !=
+        SQLITE_OK)
+        return -1;
+    return records;
+}
+
 std::vector<StoredRecord> TableAccess::read(const ReadRequest& request) {
     std::vector<StoredRecord> page;
     const int rc = readThroughKeys([&] {

@@ -66,6 +66,11 @@ public:
     bool fetchKey(int key, const QVariant& value);
     // -1 after a reported failure.
     qint64 count();
+    // How many records stand before row in the order of key (stored order
+    // for -1), counted on the key alone; all the records of that order when
+    // row is null. With ReadRequest::skip it places a scroll bar's thumb by
+    // the records, whatever their key values. -1 after a reported failure.
+    qint64 countBefore(int key, const StoredRecord* row = nullptr);
     // One page in reading order: backward pages come last record first.
     // Records left out of the key never appear in key order. Empty after a
     // reported failure.

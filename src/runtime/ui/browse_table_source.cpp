@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/ui/browse_text_scale.h"
-
 namespace {
 
 // A filter may reject most rows: read on in growing chunks, so that a
 // sparse filter costs few reads and a dense one reads little beyond the page.
 constexpr int kMaxChunk = 4096;
+// Ranks remembered before the memory starts afresh.
+constexpr size_t kMaxRanks = 10000;
 
 }  // namespace
 
@@ -21,7 +21,7 @@ void BrowseTableSource::limitTo(const QVariant& value) {
     record.setValue(access_.def().keys[key_].field, value);
     range_ = access_.keyValue(key_, record);
     rangeValue_ = value;
-    ends_.reset();
+    span_.reset();
 }
 
 ReadRequest BrowseTableSource::request(const StoredRecord* row, bool backward) const {
@@ -36,11 +36,20 @@ ReadRequest BrowseTableSource::request(const StoredRecord* row, bool backward) c
 }
 
 std::vector<StoredRecord> BrowseTableSource::next(const StoredRecord* row, int count) {
-    return collect(request(row, false), count, true);
+    std::vector<StoredRecord> rows = collect(request(row, false), count, true);
+    const std::optional<qint64> before = row ? knownRank(*row) : std::optional<qint64>(-1);
+    if (before) noteRanks(rows, *before + 1);
+    return rows;
 }
 
 std::vector<StoredRecord> BrowseTableSource::prior(const StoredRecord* row, int count) {
-    return collect(request(row, true), count, true);
+    std::vector<StoredRecord> rows = collect(request(row, true), count, true);
+    const Span* s = row ? nullptr : span();
+    const std::optional<qint64> after = row ? knownRank(*row)
+                                        : s ? std::optional<qint64>(s->count)
+                                            : std::nullopt;
+    if (after) noteRanks(rows, *after - static_cast<qint64>(rows.size()));
+    return rows;
 }
 
 std::vector<StoredRecord> BrowseTableSource::collect(ReadRequest request, int count,
@@ -110,60 +119,75 @@ std::optional<StoredRecord> BrowseTableSource::find(qint64 position) {
     return row;
 }
 
-bool BrowseTableSource::textKey() const {
-    const int field = access_.def().keys[key_].field;
-    return access_.def().layout->field(field).type == FieldType::String;
-}
-
-QVariant BrowseTableSource::keyOf(const StoredRecord& row) {
-    return access_.keyValue(key_, decode(row));
-}
-
-const BrowseTableSource::Ends* BrowseTableSource::ends() {
+// The whole key is counted at once; a range lies between its first and
+// last row.
+BrowseTableSource::Span* BrowseTableSource::span() {
     const qint64 stamp = changeStamp();
-    if (ends_ && ends_->stamp == stamp) return &*ends_;
-    ends_.reset();
-    std::vector<StoredRecord> first = collect(request(nullptr, false), 1, false);
-    std::vector<StoredRecord> last = collect(request(nullptr, true), 1, false);
-    if (first.empty() || last.empty()) return nullptr;
-    Ends e{stamp, std::move(first.front()), std::move(last.front())};
-    if (!placesByPosition() && textKey()) e.text.emplace(keyOf(e.first), keyOf(e.last));
-    e.low = place(e.first, e);
-    e.high = place(e.last, e);
-    ends_ = std::move(e);
-    return &*ends_;
+    if (span_ && span_->stamp == stamp) return &*span_;
+    span_.reset();
+    qint64 before = 0;
+    qint64 count = 0;
+    if (!range_) {
+        count = access_.countBefore(key_);
+    } else {
+        std::vector<StoredRecord> first = collect(request(nullptr, false), 1, false);
+        std::vector<StoredRecord> last = collect(request(nullptr, true), 1, false);
+        if (first.empty() || last.empty()) return nullptr;
+        before = access_.countBefore(key_, &first.front());
+        count = access_.countBefore(key_, &last.front()) + 1 - before;
+    }
+    if (before < 0 || count <= 0) return nullptr;
+    span_ = Span{stamp, before, count, {}};
+    return &*span_;
 }
 
-double BrowseTableSource::place(const StoredRecord& row, const Ends& ends) {
-    if (placesByPosition()) return static_cast<double>(row.position);
-    if (ends.text) return ends.text->place(keyOf(row));
-    return keyOf(row).toDouble();
+std::optional<qint64> BrowseTableSource::knownRank(const StoredRecord& row) {
+    const Span* s = span();
+    if (!s) return std::nullopt;
+    const auto known = s->ranks.find(row.position);
+    if (known == s->ranks.end()) return std::nullopt;
+    return known->second;
+}
+
+// A filter leaves gaps between the rows it passes: their ranks stay unknown.
+void BrowseTableSource::noteRanks(const std::vector<StoredRecord>& rows, qint64 firstRank) {
+    Span* s = span();
+    if (!s || filter_) return;
+    if (s->ranks.size() + rows.size() > kMaxRanks) s->ranks.clear();
+    for (size_t i = 0; i < rows.size(); ++i)
+        s->ranks[rows[i].position] = firstRank + static_cast<qint64>(i);
 }
 
 double BrowseTableSource::fractionOf(const StoredRecord& row) {
-    const Ends* e = ends();
-    if (!e || e->high <= e->low) return 0;
-    return std::clamp((place(row, *e) - e->low) / (e->high - e->low), 0.0, 1.0);
+    const Span* s = span();
+    if (!s || s->count < 2) return 0;
+    std::optional<qint64> rank = knownRank(row);
+    if (!rank) {
+        const qint64 before = access_.countBefore(key_, &row);
+        if (before < 0) return 0;
+        rank = before - s->before;
+        noteRanks({row}, *rank);
+    }
+    return std::clamp(double(*rank) / double(s->count - 1), 0.0, 1.0);
 }
 
+// The row of that rank is read by passing over the rows before it on the
+// key, from the nearer end; a row the filter rejects gives way to the next
+// one it accepts.
 std::optional<StoredRecord> BrowseTableSource::rowNear(double fraction) {
-    const Ends* e = ends();
-    if (!e) return std::nullopt;
-    const double place = e->low + std::clamp(fraction, 0.0, 1.0) * (e->high - e->low);
-    std::vector<StoredRecord> rows = rowsAtPlace(place, *e);
+    const Span* s = span();
+    if (!s) return std::nullopt;
+    const qint64 rank = std::llround(std::clamp(fraction, 0.0, 1.0) * double(s->count - 1));
+    const bool fromEnd = rank > s->count / 2;
+    ReadRequest r = request(nullptr, fromEnd);
+    r.skip = fromEnd ? s->count - 1 - rank : rank;
+    r.limit = 1;
+    std::vector<StoredRecord> rows = access_.read(r);
+    if (rows.empty()) return std::nullopt;
+    noteRanks(rows, rank);
+    if (!accepts(rows.front())) rows = next(&rows.front(), 1);
     // Past the last row the filter accepts: the last row there is.
     if (rows.empty()) rows = prior(nullptr, 1);
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
-}
-
-std::vector<StoredRecord> BrowseTableSource::rowsAtPlace(double place, const Ends& ends) {
-    if (placesByPosition()) {
-        // Any record standing just before the place will do as a mark.
-        StoredRecord mark = ends.first;
-        mark.position = std::llround(place) - 1;
-        return next(&mark, 1);
-    }
-    if (ends.text) return from(ends.text->text(place), 1);
-    return from(static_cast<qint64>(std::llround(place)), 1);
 }

@@ -2,16 +2,20 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 
 #include "runtime/core/record_buffer.h"
 #include "runtime/storage/table_access.h"
 #include "runtime/ui/browse_source.h"
-#include "runtime/ui/browse_text_scale.h"
 
 // The rows of one table in the order of one of its keys, or in stored order,
 // read page by page through the table's access object. A range keeps only
 // the rows whose key value equals one value; a filter keeps the rows it
-// accepts, and pages are read on until they are full.
+// accepts, and pages are read on until they are full. The scroll bar's
+// place of a row is its rank among the rows, counted on the key, so a
+// fraction of the bar is that fraction of the rows whatever their values;
+// a filter is left out of the count. Paging on from a row of known rank
+// tells the rank of every row read, so moves need no counting.
 class BrowseTableSource : public BrowseSource {
 public:
     using Filter = std::function<bool(const RecordBuffer&)>;
@@ -35,15 +39,14 @@ public:
     qint64 changeStamp() override { return access_.dataVersion(); }
 
 private:
-    // The first and last row of the order, filter aside, as of one stamp,
-    // and the line the estimates place rows on between them.
-    struct Ends {
+    // Where the order stands among the records of its key, filter aside, as
+    // of one stamp: the records before its first row, how many it holds, and
+    // the ranks in it of the rows read lately.
+    struct Span {
         qint64 stamp = 0;
-        StoredRecord first;
-        StoredRecord last;
-        std::optional<BrowseTextScale> text;  // text keys
-        double low = 0;
-        double high = 0;
+        qint64 before = 0;
+        qint64 count = 0;
+        std::unordered_map<qint64, qint64> ranks;  // by stored position
     };
 
     ReadRequest request(const StoredRecord* row, bool backward) const;
@@ -52,14 +55,10 @@ private:
     bool accepts(const StoredRecord& row);
     const RecordBuffer& decode(const StoredRecord& row);
 
-    const Ends* ends();
-    // Rows stand on the line by stored position where the key does not tell
-    // them apart, else by key value.
-    bool placesByPosition() const { return key_ < 0 || range_.has_value(); }
-    bool textKey() const;
-    QVariant keyOf(const StoredRecord& row);
-    double place(const StoredRecord& row, const Ends& ends);
-    std::vector<StoredRecord> rowsAtPlace(double place, const Ends& ends);
+    Span* span();
+    std::optional<qint64> knownRank(const StoredRecord& row);
+    // rows stand in the order one after another from firstRank on.
+    void noteRanks(const std::vector<StoredRecord>& rows, qint64 firstRank);
 
     TableAccess& access_;
     int key_;
@@ -67,5 +66,5 @@ private:
     QVariant rangeValue_;            // the value as given, for reads
     Filter filter_;
     RecordBuffer scratch_;
-    std::optional<Ends> ends_;
+    std::optional<Span> span_;
 };

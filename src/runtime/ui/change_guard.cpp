@@ -5,17 +5,19 @@
 #include "runtime/ui/window_question.h"
 
 ChangeGuard::ChangeGuard(QWidget* form, FormBinding& binding, QWidget* firstField)
-    : QObject(form), form_(form), binding_(binding), firstField_(firstField) {
+    : QObject(form), form_(form), binding_(&binding), firstField_(firstField) {
     remember();
     form->installEventFilter(this);
 }
 
 void ChangeGuard::remember() {
-    opened_ = binding_.record().image();
+    opened_ = binding_->record().image();
 }
 
+// A form that has let its binding go has nothing left to lose.
 bool ChangeGuard::changed() const {
-    const auto pending = binding_.pending();
+    if (!binding_) return false;
+    const auto pending = binding_->pending();
     return !pending || pending->image() != opened_;
 }
 
@@ -37,10 +39,13 @@ void ChangeGuard::ask() {
                                     released_ = true;
                                     form_->close();
                                     // Abandoned: the caller's record is as it
-                                    // was, whatever the closing took in.
-                                    binding_.record().setImage(opened_);
+                                    // was, whatever the closing took in. A
+                                    // form that has let its binding go has
+                                    // put its record back itself.
+                                    if (binding_) binding_->record().setImage(opened_);
                                 } else if (firstField_) {
                                     firstField_->setFocus();
                                 }
+                                emit answered(yes);
                             });
 }

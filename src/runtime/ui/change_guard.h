@@ -28,6 +28,11 @@ public:
     // The open question, if any.
     QMessageBox* question() const { return question_; }
 
+signals:
+    // The user answered the question: leave is true when the form went
+    // without its changes.
+    void answered(bool leave);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -35,7 +40,7 @@ private:
     void ask();
 
     QWidget* form_;
-    FormBinding& binding_;
+    QPointer<FormBinding> binding_;
     QPointer<QWidget> firstField_;
     QByteArray opened_;
     bool released_ = false;

@@ -12,6 +12,7 @@ namespace {
 
 const char* const kStatusText = "vetdocsStatusText";
 const char* const kRequired = "vetdocsRequired";
+const char* const kBoxInset = "vetdocsBoxInset";
 
 // The palette role a control paints its background with.
 QPalette::ColorRole fillRole(const QWidget* control) {
@@ -81,6 +82,19 @@ bool isRequired(const QWidget* control) {
 
 void setRequired(QWidget* control, bool required) {
     control->setProperty(kRequired, required);
+}
+
+void setBoxInset(QWidget* control, int inset) {
+    control->setProperty(kBoxInset, inset);
+}
+
+int boxInset(const QWidget* control) {
+    return control->property(kBoxInset).toInt();
+}
+
+QRect boxRect(const QWidget* control) {
+    const int inset = boxInset(control);
+    return control->rect().adjusted(0, inset, 0, -inset);
 }
 
 }  // namespace ControlStyle

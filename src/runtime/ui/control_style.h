@@ -29,4 +29,11 @@ void setStatusText(QWidget* control, const QString& text);
 bool isRequired(const QWidget* control);
 void setRequired(QWidget* control, bool required);
 
+// A control may be drawn taller than the box it shows, so that the glyphs
+// of a font larger than the box are whole: the inset above and below the
+// box, and the box in the control's own coordinates.
+void setBoxInset(QWidget* control, int inset);
+int boxInset(const QWidget* control);
+QRect boxRect(const QWidget* control);
+
 }  // namespace ControlStyle

@@ -2,6 +2,7 @@
 
 void FieldHistory::remember(const QString& form, const RecordBuffer& saved) {
     records_.insert(form, std::make_shared<RecordBuffer>(saved));
+    saved_.insert(form);
 }
 
 const RecordBuffer& FieldHistory::last(const QString& form, const RecordLayout& layout) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -12,9 +13,12 @@
 class FieldHistory {
 public:
     void remember(const QString& form, const RecordBuffer& saved);
+    // Whether a record of the form was saved.
+    bool has(const QString& form) const { return saved_.contains(form); }
     // The history record of the form, blank when nothing was saved yet.
     const RecordBuffer& last(const QString& form, const RecordLayout& layout);
 
 private:
     QHash<QString, std::shared_ptr<RecordBuffer>> records_;
+    QSet<QString> saved_;
 };

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "runtime/core/plural.h"
 #include "runtime/ui/control_style.h"
 #include "runtime/ui/cp1251_validator.h"
 #include "runtime/ui/field_input.h"
@@ -64,14 +65,24 @@ void holdFocus(QWidget* control) {
     });
 }
 
-// A letter in a number or a date is answered as it is typed, not only when
-// the entry is left.
-void limitCharacters(Cp1251Validator& validator, const std::optional<Picture>& picture) {
-    if (!picture || picture->enteredCharacters().isEmpty()) return;
-    validator.setOnly(picture->enteredCharacters(),
-                      picture->kind() == Picture::Kind::Number
-                          ? QStringLiteral("Здесь вводится число: только цифры")
-                          : QStringLiteral("Здесь вводится дата: цифры и точки, ДД.ММ.ГГГГ"));
+// What a number or a date cannot hold is answered as it is typed, not only
+// when the entry is left.
+QString typingHint(const Picture& picture) {
+    if (picture.kind() == Picture::Kind::Date)
+        return QStringLiteral("Здесь вводится дата: цифры и точки, ДД.ММ.ГГГГ");
+    if (picture.places() > 0)
+        return picture.isSigned()
+                   ? QStringLiteral("Здесь вводится число: цифры, точка и минус впереди")
+                   : QStringLiteral("Здесь вводится число: цифры и точка");
+    return picture.isSigned() ? QStringLiteral("Здесь вводится число: цифры и минус впереди")
+                              : QStringLiteral("Здесь вводится число: только цифры");
+}
+
+void limitTyping(Cp1251Validator& validator, const std::optional<Picture>& picture) {
+    if (!picture || picture->kind() == Picture::Kind::Text) return;
+    validator.setOnly(
+        [picture = *picture](QStringView text) { return picture.takesWhileTyping(text); },
+        typingHint(*picture));
 }
 
 // A key or a paste that would go past the entry's length is answered rather
@@ -80,8 +91,9 @@ void limitCharacters(Cp1251Validator& validator, const std::optional<Picture>& p
 void tellFull(QWidget* control, const QLineEdit* line) {
     if (line->text().size() < line->maxLength()) return;
     InputNotice::show(control,
-                      QStringLiteral("Здесь помещается не более %1 знаков — лишнее не принято")
-                          .arg(line->maxLength()),
+                      QStringLiteral("Здесь помещается %1, не больше — лишнее не принято")
+                          .arg(Plural::count(line->maxLength(), QStringLiteral("знак"),
+                                             QStringLiteral("знака"), QStringLiteral("знаков"))),
                       false);
 }
 
@@ -125,7 +137,7 @@ void FormBinding::prepareControl(const Binding& binding) {
         }
         auto* validator = new Cp1251Validator(
             [control](const QString& message) { InputNotice::show(control, message, true); }, line);
-        limitCharacters(*validator, binding.picture);
+        limitTyping(*validator, binding.picture);
         line->setValidator(validator);
         connect(line, &QLineEdit::textEdited, control, [control] { InputNotice::clear(control); });
         connect(line, &QLineEdit::inputRejected, control,
@@ -185,6 +197,10 @@ void FormBinding::load(const QString& label) {
     const Binding* binding = find(label);
     if (!binding) return;
     showValue(*binding, binding->field >= 0 ? record_.value(binding->field) : binding->get());
+}
+
+void FormBinding::show(const QString& label, const QVariant& value) {
+    if (const Binding* binding = find(label)) showValue(*binding, value);
 }
 
 void FormBinding::showValue(const Binding& binding, const QVariant& value) {

@@ -47,6 +47,9 @@ public:
     // Shows the values of the record and the program values.
     void load();
     void load(const QString& label);
+    // Shows a value at the control without taking it into the record (what
+    // a field would become, or blank while it cannot be told).
+    void show(const QString& label, const QVariant& value);
 
     // Takes one control's value in; false when it is refused.
     bool accept(const QString& label);

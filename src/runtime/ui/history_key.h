@@ -18,6 +18,9 @@ public:
 
     // False when the focused control has no field.
     bool recallFocused();
+    // Before the first save the field is left as it is and the message is
+    // shown at it, rather than the blank history record put in.
+    void setNothingSavedMessage(const QString& message) { nothingSaved_ = message; }
     // The form calls this when it saves its record.
     void remember();
 
@@ -26,4 +29,5 @@ private:
     FormBinding& binding_;
     FieldHistory& history_;
     QString formKind_;
+    QString nothingSaved_;
 };

@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include "runtime/ui/control_style.h"
+
 namespace InputNotice {
 
 namespace {
@@ -12,12 +14,13 @@ const char* const kMessage = "vetdocsInputNotice";
 // As long as the program's other hints stay on screen.
 constexpr int kBalloonTime = 6000;
 
-// A red frame laid over the control, leaving its own look alone.
+// A red frame laid over the box the control shows, leaving its own look
+// alone.
 class RefusedFrame : public QWidget {
 public:
     explicit RefusedFrame(QWidget* control) : QWidget(control) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(control->rect());
+        setGeometry(ControlStyle::boxRect(control));
         show();
     }
 
@@ -46,8 +49,9 @@ void show(QWidget* control, const QString& message, bool refused) {
     // The balloon waits for the focus to settle: a tooltip goes away when
     // the focus moves, and input is checked as the focus leaves.
     QTimer::singleShot(0, control, [control, message] {
-        QToolTip::showText(control->mapToGlobal(QPoint(0, control->height())), message, control, {},
-                           kBalloonTime);
+        const QRect box = ControlStyle::boxRect(control);
+        QToolTip::showText(control->mapToGlobal(box.bottomLeft() + QPoint(0, 1)), message, control,
+                           {}, kBalloonTime);
     });
 }
 

@@ -14,12 +14,15 @@ namespace {
 
 // Looks at what is typed before the box puts its last value back, and tells
 // again once the box is done: taking the value in clears notices. A key
-// dropped since the last edit counts as typed outside.
+// dropped since the last edit counts as typed outside: what is left ("15" of
+// "150") is not what was meant, so the box goes back to the value it had
+// when typing began and is marked refused, as a refused entry is.
 class Watcher : public QObject {
 public:
-    explicit Watcher(QAbstractSpinBox* spin) : QObject(spin), spin_(spin) {}
+    Watcher(QAbstractSpinBox* spin, QLineEdit* line) : QObject(spin), spin_(spin), line_(line) {}
 
     bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) before_ = spin_->text();
         if (event->type() == QEvent::FocusOut || isEnter(event))
             outside_ = outside_ || !spin_->hasAcceptableInput();
         return false;
@@ -27,16 +30,25 @@ public:
 
     void rejected() {
         outside_ = true;
-        tell();
+        dropped_ = true;
+        tell(true);
     }
-    void edited() { outside_ = false; }
+    void edited() {
+        outside_ = false;
+        dropped_ = false;
+    }
 
     void finished() {
-        if (outside_) tell();
+        if (dropped_ && line_ && !before_.isEmpty()) {
+            line_->setText(before_);
+            spin_->interpretText();
+        }
+        if (outside_) tell(dropped_);
         outside_ = false;
+        dropped_ = false;
     }
 
-    void tell() { InputNotice::show(spin_, rangeText(spin_), false); }
+    void tell(bool refused) { InputNotice::show(spin_, rangeText(spin_), refused); }
 
 private:
     static bool isEnter(QEvent* event) {
@@ -46,7 +58,10 @@ private:
     }
 
     QAbstractSpinBox* spin_;
+    QLineEdit* line_;
+    QString before_;  // the box's text as typing began
     bool outside_ = false;
+    bool dropped_ = false;
 };
 
 }  // namespace
@@ -65,11 +80,12 @@ QString rangeText(const QAbstractSpinBox* spin) {
 }
 
 void watch(QAbstractSpinBox* spin) {
-    auto* watcher = new Watcher(spin);
+    auto* line = spin->findChild<QLineEdit*>();
+    auto* watcher = new Watcher(spin, line);
     spin->installEventFilter(watcher);
     QObject::connect(spin, &QAbstractSpinBox::editingFinished, watcher,
                      [watcher] { watcher->finished(); });
-    if (auto* line = spin->findChild<QLineEdit*>()) {
+    if (line) {
         QObject::connect(line, &QLineEdit::inputRejected, watcher,
                          [watcher] { watcher->rejected(); });
         QObject::connect(line, &QLineEdit::textEdited, watcher, [watcher] { watcher->edited(); });

@@ -226,23 +226,42 @@ TEST(Picture, LengthAlignmentAndRange) {
     EXPECT_DOUBLE_EQ(picture("n_6b").maximum(), 999999);
 }
 
-// An entry refuses typed characters outside these, so whatever the picture
-// shows must consist of them, overflow included; long dates take any.
-TEST(Picture, EntryCharactersHoldEverythingThePictureShows) {
+// An entry takes what its picture shows, overflow included, and the start
+// of a value it reads; it refuses what the picture cannot hold as it is
+// typed. Texts and long dates take anything.
+TEST(Picture, EntriesTakeWhatThePictureShowsOrCanRead) {
     const struct {
         const char* code;
         QVariant value;
-    } cases[] = {
-        {"n_9b", qint64(123456789)}, {"n-3", -99},      {"n-3", 12345},   {"n-4.0", -12},
-        {"n-6.1", -1234.5},          {"d6.b", kJuly15}, {"d6/", kJuly15}, {"d6", qint64(99999999)},
+    } shown[] = {
+        {"n_9b", qint64(123456789)},
+        {"n-3", -99},
+        {"n-3", 12345},
+        {"n-4.0", -12},
+        {"n-6.1", -1234.5},
+        {"d6.b", kJuly15},
+        {"d6/", kJuly15},
+        {"d6", qint64(99999999)},
+        {"P##P", 5},
     };
-    for (const auto& c : cases) {
-        const Picture p = picture(c.code);
-        const QString shown = p.format(c.value);
-        for (const QChar ch : shown)
-            EXPECT_TRUE(p.enteredCharacters().contains(ch))
-                << c.code << " shows " << int(ch.unicode());
-    }
-    EXPECT_TRUE(picture("d4").enteredCharacters().isEmpty());
-    EXPECT_TRUE(picture("s9").enteredCharacters().isEmpty());
+    for (const auto& c : shown)
+        EXPECT_TRUE(picture(c.code).takesWhileTyping(picture(c.code).format(c.value)))
+            << c.code << " " << picture(c.code).format(c.value).toStdString();
+    const struct {
+        const char* code;
+        const char* typed;
+        bool taken;
+    } typed[] = {
+        {"n_9b", "123", true},   {"n_9b", "", true},        {"n_9b", "12-3", false},
+        {"n_9b", "-12", false},  {"n_9b", "1.5", false},    {"n_9b", "12a", false},
+        {"n-3", "-", true},      {"n-3", "-12", true},      {"n-3", "1-2", false},
+        {"n-6.1", "-12.", true}, {"n-6.1", "1,5", true},    {"n-6.1", "1.2.3", false},
+        {"P##P", "07", true},    {"P##P", "-7", false},     {"d6.b", "15.07.2024", true},
+        {"d6.b", "15.0", true},  {"d6.b", "15/7/24", true}, {"d6.b", "15.07.2024.", false},
+        {"d6.b", "1a", false},   {"d6.b", "123", false},    {"d4", "15 июля", true},
+        {"s9", "12-3", true},
+    };
+    for (const auto& c : typed)
+        EXPECT_EQ(picture(c.code).takesWhileTyping(QString::fromUtf8(c.typed)), c.taken)
+            << c.code << " " << c.typed;
 }

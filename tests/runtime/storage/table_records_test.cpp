@@ -105,62 +105,123 @@ TEST_P(TableRecords, PrimeClearsAndSetsStartValues) {
 
 // Pages of every size through a key with many duplicates and records left
 // out of it, both ways, against the order worked out here.
-TEST_P(TableRecords, KeyOrderPagesAcrossDuplicatesBothWays) {
-    std::mt19937 random(7);
-    const QString names[] = {u"ёж"_s, u"Ёж"_s,  u"Еж"_s,   u"abc"_s, u"ABD"_s,
-                             u"  "_s, u"яма"_s, u"Яма "_s, u"ж"_s,   u"Z"_s};
+// 97 records with duplicate and blank values in every key, and each key's
+// order as it must come out.
+class TableKeyOrders : public TableRecords {
+protected:
     struct Row {
         qint64 position, num, day;
         QByteArray name;
     };
-    std::vector<Row> rows;
-    ASSERT_TRUE(notes.transaction([&] {
-        for (int i = 0; i < 97; ++i) {
-            const qint64 num = random() % 6;  // 0 leaves the record out of the key
-            const QString name = names[random() % 10];
-            const qint64 day = random() % 3 ? 81000 + random() % 4 : 0;
-            const QByteArray folded = Cp1251::upper(*Cp1251::encode(name.trimmed()));
-            rows.push_back({add(num, name, day), num, day, folded});
-        }
-        return true;
-    }));
-    struct Case {
+    struct Order {
         int key;
-        std::function<bool(const Row&)> inKey;
-        std::function<bool(const Row&, const Row&)> less;
+        std::vector<StoredRecord> records;  // in the key's order
     };
-    const Case cases[] = {
-        {Note::ByNum, [](const Row& r) { return r.num != 0; },
-         [](const Row& a, const Row& b) {
-             return std::tie(a.num, a.position) < std::tie(b.num, b.position);
-         }},
-        {Note::ByName, [](const Row& r) { return !r.name.isEmpty(); },
-         [](const Row& a, const Row& b) {
-             return std::tie(a.name, a.position) < std::tie(b.name, b.position);
-         }},
-        {Note::ByDay, [](const Row& r) { return r.day != 0; },
-         [](const Row& a, const Row& b) {
-             return std::tie(a.day, a.position) < std::tie(b.day, b.position);
-         }},
-    };
-    for (const Case& c : cases) {
-        std::vector<Row> expected;
-        std::copy_if(rows.begin(), rows.end(), std::back_inserter(expected), c.inKey);
-        std::sort(expected.begin(), expected.end(), c.less);
-        std::vector<qint64> forward;
-        for (const Row& r : expected)
-            forward.push_back(r.position);
+
+    void SetUp() override {
+        TableRecords::SetUp();
+        std::mt19937 random(7);
+        const QString names[] = {u"ёж"_s, u"Ёж"_s,  u"Еж"_s,   u"abc"_s, u"ABD"_s,
+                                 u"  "_s, u"яма"_s, u"Яма "_s, u"ж"_s,   u"Z"_s};
+        ASSERT_TRUE(notes.transaction([&] {
+            for (int i = 0; i < 97; ++i) {
+                const qint64 num = random() % 6;  // 0 leaves the record out of the key
+                const QString name = names[random() % 10];
+                const qint64 day = random() % 3 ? 81000 + random() % 4 : 0;
+                const QByteArray folded = Cp1251::upper(*Cp1251::encode(name.trimmed()));
+                rows.push_back({add(num, name, day), num, day, folded});
+            }
+            return true;
+        }));
+    }
+
+    // The three keys, then stored order.
+    std::vector<Order> orders() {
+        struct Case {
+            int key;
+            std::function<bool(const Row&)> inKey;
+            std::function<bool(const Row&, const Row&)> less;
+        };
+        const Case cases[] = {
+            {Note::ByNum, [](const Row& r) { return r.num != 0; },
+             [](const Row& a, const Row& b) {
+                 return std::tie(a.num, a.position) < std::tie(b.num, b.position);
+             }},
+            {Note::ByName, [](const Row& r) { return !r.name.isEmpty(); },
+             [](const Row& a, const Row& b) {
+                 return std::tie(a.name, a.position) < std::tie(b.name, b.position);
+             }},
+            {Note::ByDay, [](const Row& r) { return r.day != 0; },
+             [](const Row& a, const Row& b) {
+                 return std::tie(a.day, a.position) < std::tie(b.day, b.position);
+             }},
+            {-1, [](const Row&) { return true; },
+             [](const Row& a, const Row& b) { return a.position < b.position; }},
+        };
+        std::vector<Order> result;
+        for (const Case& c : cases) {
+            std::vector<Row> expected;
+            std::copy_if(rows.begin(), rows.end(), std::back_inserter(expected), c.inKey);
+            std::sort(expected.begin(), expected.end(), c.less);
+            Order order{c.key, {}};
+            for (const Row& r : expected) {
+                EXPECT_TRUE(notes.fetch(r.position));
+                order.records.push_back({r.position, notes.record().image()});
+            }
+            result.push_back(std::move(order));
+        }
+        return result;
+    }
+
+    static std::vector<qint64> positionsOf(const std::vector<StoredRecord>& records) {
+        std::vector<qint64> positions;
+        for (const StoredRecord& r : records)
+            positions.push_back(r.position);
+        return positions;
+    }
+
+    std::vector<Row> rows;
+};
+
+TEST_P(TableKeyOrders, PagesRunAcrossDuplicatesBothWays) {
+    for (const Order& order : orders()) {
+        const std::vector<qint64> forward = positionsOf(order.records);
         const std::vector<qint64> backward(forward.rbegin(), forward.rend());
         for (int pageSize : {1, 4, 30, 200}) {
-            EXPECT_EQ(pageThrough(c.key, false, pageSize), forward) << c.key << " " << pageSize;
-            EXPECT_EQ(pageThrough(c.key, true, pageSize), backward) << c.key << " " << pageSize;
+            EXPECT_EQ(pageThrough(order.key, false, pageSize), forward)
+                << order.key << " " << pageSize;
+            EXPECT_EQ(pageThrough(order.key, true, pageSize), backward)
+                << order.key << " " << pageSize;
         }
     }
-    std::vector<qint64> stored;
-    for (const Row& r : rows)
-        stored.push_back(r.position);
-    EXPECT_EQ(pageThrough(-1, false, 10), stored);
-    EXPECT_EQ(pageThrough(-1, true, 10), std::vector<qint64>(stored.rbegin(), stored.rend()));
+}
+
+// What a scroll bar needs: a record's rank in the order, and the record of a
+// rank, from either end, without reading the records before it.
+TEST_P(TableKeyOrders, RanksAndSkipsFollowTheOrderAcrossDuplicates) {
+    for (const Order& order : orders()) {
+        const auto size = static_cast<qint64>(order.records.size());
+        EXPECT_EQ(notes.countBefore(order.key), size) << order.key;
+        for (qint64 rank = 0; rank < size; ++rank) {
+            const StoredRecord& record = order.records[size_t(rank)];
+            EXPECT_EQ(notes.countBefore(order.key, &record), rank) << order.key;
+            ReadRequest from{order.key, false, {}, {}, 1, rank};
+            EXPECT_EQ(positionsOf(notes.read(from)), std::vector<qint64>{record.position})
+                << order.key << " " << rank;
+            ReadRequest fromEnd{order.key, true, {}, {}, 1, size - 1 - rank};
+            EXPECT_EQ(positionsOf(notes.read(fromEnd)), std::vector<qint64>{record.position})
+                << order.key << " " << rank;
+        }
+        EXPECT_TRUE(notes.read({order.key, false, {}, {}, 1, size}).empty()) << order.key;
+    }
+    // A record out of a key has nothing before it there.
+    const auto outside =
+        std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.num == 0; });
+    ASSERT_NE(outside, rows.end());
+    ASSERT_TRUE(notes.fetch(outside->position));
+    const StoredRecord blank{outside->position, notes.record().image()};
+    EXPECT_EQ(notes.countBefore(Note::ByNum, &blank), 0);
+    EXPECT_TRUE(errors.messages.empty());
 }
 
 TEST_P(TableRecords, ReadStartsAtAValueComparedLikeTheKey) {
@@ -281,3 +342,4 @@ TEST_P(TableRecords, OperationsOnAClosedTableFailWithAMessage) {
 INSTANTIATE_TEST_SUITE_P(Stores, TableRecords, ::testing::ValuesIn(storeKinds()), storeKindName);
 
 }  // namespace
+INSTANTIATE_TEST_SUITE_P(Stores, TableKeyOrders, ::testing::ValuesIn(storeKinds()), storeKindName);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "browse_test_table.h"
+#include "runtime/ui/browse_pager.h"
 #include "runtime/ui/browse_table_source.h"
 
 namespace {
@@ -84,13 +85,14 @@ TEST_F(BrowseRangeTest, ValueWithoutRowsOrBlankShowsNothing) {
     }
 }
 
-TEST_F(BrowseRangeTest, EstimatesRunFromTheFirstToTheLastRowOfTheRange) {
+TEST_F(BrowseRangeTest, TheThumbStandsForTheRankInTheRange) {
     source.limitTo(qint64{3});  // 2, 5, ... 29
     const auto rows = source.next(nullptr, 100);
-    EXPECT_DOUBLE_EQ(source.fractionOf(rows.front()), 0);
-    EXPECT_DOUBLE_EQ(source.fractionOf(rows.back()), 1);
+    ASSERT_EQ(rows.size(), 10u);
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_DOUBLE_EQ(source.fractionOf(rows[i]), double(i) / 9) << i;
     EXPECT_EQ(numberOf(*source.rowNear(0)), 2);
-    EXPECT_EQ(numberOf(*source.rowNear(0.5)), 17);
+    EXPECT_EQ(numberOf(*source.rowNear(0.5)), 17);  // rank 5 of 0..9
     EXPECT_EQ(numberOf(*source.rowNear(1)), 29);
 }
 
@@ -179,21 +181,73 @@ TEST_F(BrowseTextKeyTest, LocatorIgnoresLetterCase) {
     EXPECT_TRUE(names("Я").empty());
 }
 
-TEST_F(BrowseTextKeyTest, EstimatesKeepTheOrder) {
+TEST_F(BrowseTextKeyTest, TheThumbStandsForTheRankWhateverTheNames) {
     const auto rows = source.next(nullptr, 10);
     ASSERT_EQ(rows.size(), 6u);
-    double before = -1;
-    for (const StoredRecord& row : rows) {
-        const double fraction = source.fractionOf(row);
-        EXPECT_GT(fraction, before);
-        before = fraction;
-    }
-    EXPECT_DOUBLE_EQ(source.fractionOf(rows.front()), 0);
-    EXPECT_DOUBLE_EQ(source.fractionOf(rows.back()), 1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_DOUBLE_EQ(source.fractionOf(rows[i]), double(i) / 5) << i;
     EXPECT_EQ(namesOf({*source.rowNear(0)}).front(), QStringLiteral("Андреев"));
+    EXPECT_EQ(namesOf({*source.rowNear(0.4)}).front(), QStringLiteral("Волков"));
+    EXPECT_EQ(namesOf({*source.rowNear(0.6)}).front(), QStringLiteral("гусев"));
     EXPECT_EQ(namesOf({*source.rowNear(1)}).front(), QStringLiteral("ершов"));
-    // Halfway between А and Е lies Г.
-    EXPECT_EQ(namesOf({*source.rowNear(0.5)}).front(), QStringLiteral("гусев"));
+}
+
+// Every move keeps the thumb at the highlighted row's rank, whether it was
+// counted or known from the page it was read after: duplicates and one
+// large number included.
+TEST(BrowseTableSource, TheThumbFollowsEveryMoveAtTheRowsRank) {
+    PeopleTable table;
+    table.batch([&] {
+        for (qint64 n = 1; n <= 150; ++n)
+            table.add(n % 40 + 1);
+        table.add(999999999);
+    });
+    BrowseTableSource source(table.access(), People::ByNum);
+    const std::vector<StoredRecord> all = source.next(nullptr, 1000);
+    const auto rankOf = [&](const StoredRecord* row) {
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].position == row->position) return double(i);
+        return -1.0;
+    };
+    BrowsePager pager;
+    pager.setPageSize(12);
+    pager.setSource(&source);
+    const std::vector<std::function<void()>> moves = {[&] { pager.nextPage(); },
+                                                      [&] { pager.nextRecord(); },
+                                                      [&] { pager.scroll(5); },
+                                                      [&] { pager.jumpTo(0.37); },
+                                                      [&] { pager.priorRecord(); },
+                                                      [&] { pager.priorPage(); },
+                                                      [&] { pager.last(); },
+                                                      [&] { pager.priorPage(); },
+                                                      [&] { pager.locate(qint64{20}); },
+                                                      [&] { pager.scroll(-3); },
+                                                      [&] { pager.jumpTo(0.81); },
+                                                      [&] { pager.first(); }};
+    for (size_t i = 0; i < moves.size(); ++i) {
+        moves[i]();
+        ASSERT_TRUE(pager.currentRow()) << i;
+        EXPECT_DOUBLE_EQ(pager.fraction(), rankOf(pager.currentRow()) / double(all.size() - 1))
+            << "move " << i;
+    }
+}
+
+// One number far beyond the others must not squeeze them into the top of
+// the bar: a tenth of the bar is a tenth of the rows.
+TEST(BrowseTableSource, OneLargeNumberLeavesTheThumbToTheRows) {
+    PeopleTable table;
+    table.addNumbers(1, 99);
+    table.add(999999999);
+    BrowseTableSource source(table.access(), People::ByNum);
+    EXPECT_EQ(numberOf(*source.rowNear(0.1)), 11);  // rank 10 of 0..99
+    EXPECT_EQ(numberOf(*source.rowNear(0.5)), 51);
+    EXPECT_EQ(numberOf(*source.rowNear(1)), 999999999);
+    const auto rows = source.from(qint64{50}, 1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(source.fractionOf(rows.front()), 49.0 / 99);
+    // Stored order counts the same way.
+    BrowseTableSource stored(table.access(), -1);
+    EXPECT_EQ(numberOf(*stored.rowNear(0.5)), 51);
 }
 
 }  // namespace

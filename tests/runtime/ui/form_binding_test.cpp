@@ -356,7 +356,9 @@ TEST_F(DecimalSpinTest, AStoredValueBeyondTheRangeIsKeptUntilTheBoxIsChanged) {
 }
 
 // A key that would take the box past its range is dropped, and a number
-// outside it is put back on leaving: both say what the box takes.
+// outside it is put back on leaving: both say what the box takes. What is
+// left after a dropped key ("15" of "150") is not taken: the box goes back
+// to its value before the typing, marked refused.
 TEST_F(DecimalSpinTest, TypingOutsideTheRangeIsAnswered) {
     box()->setRange(5, 100);
     binding->load();
@@ -366,8 +368,10 @@ TEST_F(DecimalSpinTest, TypingOutsideTheRangeIsAnswered) {
         const char* typed;
         int leaveWith;  // Qt::Key_Tab leaves, Qt::Key_Return takes it
         double kept;
-    } cases[] = {
-        {"150", Qt::Key_Return, 15}, {"3", Qt::Key_Return, 24.5}, {"2", Qt::Key_Tab, 24.5}};
+    } cases[] = {{"150", Qt::Key_Return, 24.5},
+                 {"150", Qt::Key_Tab, 24.5},
+                 {"3", Qt::Key_Return, 24.5},
+                 {"2", Qt::Key_Tab, 24.5}};
     for (const auto& c : cases) {
         InputNotice::clear(box());
         focusOn(box());
@@ -376,6 +380,8 @@ TEST_F(DecimalSpinTest, TypingOutsideTheRangeIsAnswered) {
         QTest::keyClick(box(), Qt::Key(c.leaveWith));
         EXPECT_EQ(InputNotice::message(box()), "Допустимы значения от 5.0 до 100.0") << c.typed;
         EXPECT_DOUBLE_EQ(box()->value(), c.kept) << c.typed;
+        EXPECT_DOUBLE_EQ(record.number(0), c.kept) << c.typed;
+        EXPECT_EQ(InputNotice::isRefused(box()), QByteArray(c.typed) == "150") << c.typed;
         box()->setValue(24.5);
     }
     InputNotice::clear(box());

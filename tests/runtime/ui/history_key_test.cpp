@@ -4,6 +4,7 @@
 
 #include "runtime/ui/control_builder.h"
 #include "runtime/ui/history_key.h"
+#include "runtime/ui/input_notice.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -70,6 +71,23 @@ TEST_F(HistoryKeyTest, BeforeAnySaveTheHistoryIsBlank) {
     focusOn(entry("?TST:NAME"));
     EXPECT_TRUE(key->recallFocused());
     EXPECT_EQ(entry("?TST:NAME")->text(), "");
+}
+
+// A form that says so leaves the field alone until something was saved,
+// and tells why nothing came back.
+TEST_F(HistoryKeyTest, WithAMessageNothingSavedLeavesTheFieldAndSaysSo) {
+    key->setNothingSavedMessage(QStringLiteral("Ещё ничего не сохранено"));
+    record.setText(NAME, u"Заря");
+    binding->load();
+    focusOn(entry("?TST:NAME"));
+    QTest::keyClick(entry("?TST:NAME"), Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(entry("?TST:NAME")->text(), "Заря");
+    EXPECT_EQ(record.text(NAME), "Заря");
+    EXPECT_EQ(InputNotice::message(entry("?TST:NAME")), "Ещё ничего не сохранено");
+    saveEarlierRecord();
+    focusOn(entry("?TST:NAME"));
+    QTest::keyClick(entry("?TST:NAME"), Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(entry("?TST:NAME")->text(), "Нива");
 }
 
 TEST_F(HistoryKeyTest, ControlWithoutAFieldIsLeftAlone) {
