@@ -60,7 +60,7 @@ ReportDocument runTimed(CertificateReport& report, benchmark::State& state) {
 
 void noteSize(benchmark::State& state, const ReportDocument& document) {
     state.counters["certificates"] = document.details;
-    state.counters["pages"] = double(document.pages.size());
+    state.counters["pages"] = double(document.pageCount());
 }
 
 void BM_PeriodReportSelectAndLayout(benchmark::State& state) {
@@ -97,8 +97,7 @@ void registerReport(benchmark::State& state, const QString& filter) {
         auto made = CertificateReport::byQuery(data.forma3(), data.watch, filter, 0, 0);
         auto& report = std::get<std::unique_ptr<CertificateReport>>(made);
         document = runTimed(*report, state);
-        benchmark::DoNotOptimize(
-            PageRenderer::image(document.pages.front(), document.paper, 96, false));
+        benchmark::DoNotOptimize(PageRenderer::image(document.page(0), document.paper, 96, false));
     }
     noteSize(state, document);
 }

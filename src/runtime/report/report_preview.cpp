@@ -25,17 +25,12 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 
-bool hasUnderlay(const ReportDocument& document) {
-    return std::any_of(document.pages.begin(), document.pages.end(),
-                       [](const Page& page) { return !page.underlay.isNull(); });
-}
-
 }  // namespace
 
 ReportPreview::ReportPreview(ReportDocument document, QWidget* parent)
     : QWidget(parent),
       document_(std::move(document)),
-      state_(int(document_.pages.size())),
+      state_(document_.pageCount()),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Предварительный просмотр: %1").arg(document_.title));
@@ -114,7 +109,7 @@ QWidget* ReportPreview::makeToolBar() {
     connect(underlayBox_, &QCheckBox::toggled, this, &ReportPreview::setUnderlayShown);
     QAction* showBlank = bar->addWidget(underlayBox_);
     showBlank->setObjectName(QStringLiteral("showBlank"));
-    showBlank->setVisible(hasUnderlay(document_));
+    showBlank->setVisible(document_.hasUnderlay());
     bar->addSeparator();
 
     addAction(bar, QStringLiteral("close"), QStringLiteral("Закрыть"), [this] { closeWindow(); });
@@ -155,12 +150,12 @@ void ReportPreview::refresh() {
     pageBox_->setValue(state_.page() + 1);
     pageBox_->blockSignals(false);
     zoomLabel_->setText(QStringLiteral("%1 %").arg(state_.zoom()));
-    if (document_.pages.empty()) return;
+    if (document_.pageCount() == 0) return;
 
     const double ratio = devicePixelRatioF();
     const int dpi = qRound(logicalDpiX() * state_.zoom() / 100.0 * ratio);
-    QImage picture = PageRenderer::image(document_.pages[size_t(state_.page())], document_.paper,
-                                         dpi, underlayShown_);
+    QImage picture =
+        PageRenderer::image(document_.page(state_.page()), document_.paper, dpi, underlayShown_);
     picture.setDevicePixelRatio(ratio);
     sheet_->setPixmap(QPixmap::fromImage(picture));
     sheet_->resize(sheet_->sizeHint());
