@@ -7,6 +7,14 @@ CertificatePrint::CertificatePrint(TableSet& tables, PrintSide side, qint64 numb
       layout_(side, certificates_.access().record()),
       source_(certificates_.access(), number, [this] { preparePage(); }) {}
 
+CertificatePrint::CertificatePrint(TableSet& tables, PrintSide side, std::vector<qint64> positions,
+                                   QPointF shift)
+    : certificates_(tables.relate(u"FORMA3")),
+      profiles_(tables.relate(u"LAST")),
+      shift_(shift),
+      layout_(side, certificates_.access().record()),
+      source_(certificates_.access(), std::move(positions), [this] { preparePage(); }) {}
+
 CertificatePrint::~CertificatePrint() {
     if (opened_ > 1) profiles_.close();
     if (opened_ > 0) certificates_.close();

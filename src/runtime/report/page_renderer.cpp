@@ -79,9 +79,14 @@ void drawLine(QPainter& painter, const LineItem& item) {
     painter.drawLine(um(item.line.p1()), um(item.line.p2()));
 }
 
+// The whole sheet: a printer's margins must not move what is placed from
+// the paper's edge (a printer's layout in its standard mode refuses margins
+// narrower than the printer's and keeps them).
 QPageLayout pageLayout(const ReportDocument& document) {
     const QPageSize size(document.paper, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+    QPageLayout layout(size, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+    layout.setMode(QPageLayout::FullPageMode);
+    return layout;
 }
 
 QString cannotWrite(const QString& fileName, const QString& reason) {
@@ -175,7 +180,6 @@ QString writePdf(const ReportDocument& document, const QString& fileName) {
 }
 
 void preparePrinter(const ReportDocument& document, QPrinter& printer) {
-    printer.setFullPage(true);
     printer.setPageLayout(pageLayout(document));
     printer.setDocName(document.title);
 }

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -20,6 +21,8 @@
 #include <utility>
 
 #include "runtime/report/page_renderer.h"
+#include "runtime/report/printable_area.h"
+#include "runtime/report/station_printer.h"
 
 namespace {
 
@@ -32,6 +35,7 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget* parent)
       document_(std::move(document)),
       state_(document_.pageCount()),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    StationPrinter::select(*printer_);  // without one the print dialog lists them
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Предварительный просмотр: %1").arg(document_.title));
     auto* layout = new QVBoxLayout(this);
@@ -175,11 +179,32 @@ void ReportPreview::openPrintDialog() {
     dialog->setOptions(QAbstractPrintDialog::PrintPageRange |
                        QAbstractPrintDialog::PrintShowPageSize);
     dialog->setMinMax(1, state_.pageCount());
-    connect(dialog, &QDialog::accepted, this, [this] {
-        const QString error = PageRenderer::print(document_, *printer_);
-        if (!error.isEmpty()) showWarning(error);
-    });
+    connect(dialog, &QDialog::accepted, this, &ReportPreview::checkMarginsAndPrint);
     dialog->show();
+}
+
+// Values in the margins the printer cannot print are named before the
+// sheets are spent; the user prints anyway or goes back.
+void ReportPreview::checkMarginsAndPrint() {
+    const QMarginsF margins = StationPrinter::unprintableMargins(*printer_);
+    const QString notice = PrintableArea::notice(PrintableArea::outside(document_, margins),
+                                                 printer_->printerName(), margins);
+    if (notice.isEmpty()) return printNow();
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, windowTitle(), notice, QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("marginsNotice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    QPushButton* print = box->addButton(QStringLiteral("Печатать"), QMessageBox::AcceptRole);
+    box->addButton(QStringLiteral("Не печатать"), QMessageBox::RejectRole);
+    box->setDefaultButton(print);
+    connect(print, &QPushButton::clicked, this, &ReportPreview::printNow);
+    box->show();
+}
+
+void ReportPreview::printNow() {
+    const QString error = PageRenderer::print(document_, *printer_);
+    if (!error.isEmpty()) showWarning(error);
 }
 
 void ReportPreview::openPdfDialog() {
