@@ -1,50 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 
 #include "data/data_folder.h"
 #include "support/command_runner.h"
 #include "support/temp_folder.h"
+#include "support/workbook_reader.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Debian's openpyxl reads the workbook as a spreadsheet program would and
-// says, cell by cell, what it found.
-const char* const kReader = R"py(
-import json, sys
-import openpyxl
-book = openpyxl.load_workbook(sys.argv[1])
-sheet = book.active
-cells = []
-for row in sheet.iter_rows():
-    cells.append([{"value": None if c.value is None else str(c.value),
-                   "type": c.data_type, "format": c.number_format} for c in row])
-widths = {k: v.width for k, v in sheet.column_dimensions.items()}
-print(json.dumps({"title": sheet.title, "freeze": sheet.freeze_panes,
-                  "filter": sheet.auto_filter.ref, "cells": cells, "widths": widths}))
-)py";
-
-// The Debian interpreter, where python3-openpyxl is installed.
-constexpr const char* kPython = "/usr/bin/python3";
-
-QJsonObject readWorkbook(const QString& file) {
-    QProcess python;
-    python.start(QString::fromLatin1(kPython), {u"-c"_s, QString::fromUtf8(kReader), file});
-    if (!python.waitForFinished(60'000) || python.exitCode() != 0) {
-        ADD_FAILURE() << "cannot read the workbook with " << kPython
-                      << " and openpyxl (Debian python3-openpyxl): "
-                      << python.errorString().toStdString() << "\n"
-                      << python.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-}
 
 // The register's certificates, some of whose texts look like formulas.
 class SpreadsheetExport : public ::testing::Test {
@@ -75,21 +40,6 @@ protected:
     TempFolder data;
 };
 
-// One column of the sheet by its title: every cell under the header.
-QJsonArray column(const QJsonObject& book, const QString& title) {
-    const QJsonArray rows = book["cells"].toArray();
-    const QJsonArray header = rows.first().toArray();
-    for (qsizetype c = 0; c < header.size(); ++c) {
-        if (header[c].toObject()["value"].toString() != title) continue;
-        QJsonArray cells;
-        for (qsizetype r = 1; r < rows.size(); ++r)
-            cells.append(rows[r].toArray()[c]);
-        return cells;
-    }
-    ADD_FAILURE() << "no column " << title.toStdString();
-    return {};
-}
-
 TEST_F(SpreadsheetExport, AFilteredRegisterOpensWithTypedCellsAndNoFormula) {
     const QString file = work.file(u"реестр.xlsx"_s);
     const CommandResult r = exportWith(
@@ -102,7 +52,7 @@ TEST_F(SpreadsheetExport, AFilteredRegisterOpensWithTypedCellsAndNoFormula) {
     const QJsonArray rows = book["cells"].toArray();
     ASSERT_EQ(rows.size(), 4) << "the header and the three certificates the filter keeps";
 
-    const QJsonArray numbers = column(book, u"№ свидетельства"_s);
+    const QJsonArray numbers = workbookColumn(book, u"№ свидетельства"_s);
     QStringList order;
     for (const QJsonValue cell : numbers) {
         EXPECT_EQ(cell["type"].toString(), u"n"_s);
@@ -110,7 +60,7 @@ TEST_F(SpreadsheetExport, AFilteredRegisterOpensWithTypedCellsAndNoFormula) {
     }
     EXPECT_EQ(order, (QStringList{u"1"_s, u"2"_s, u"3"_s})) << "in the order asked for";
 
-    const QJsonArray dates = column(book, u"Дата выдачи"_s);
+    const QJsonArray dates = workbookColumn(book, u"Дата выдачи"_s);
     EXPECT_EQ(dates[0]["type"].toString(), u"d"_s);
     EXPECT_EQ(dates[0]["format"].toString(), u"dd.mm.yyyy"_s);
     EXPECT_EQ(dates[0]["value"].toString(), u"2023-02-01 00:00:00"_s);
@@ -130,7 +80,7 @@ TEST_F(SpreadsheetExport, AFilteredRegisterOpensWithTypedCellsAndNoFormula) {
         {u"Выдал: фамилия, инициалы", 0, u"'=1"},
     };
     for (const auto& t : texts) {
-        const QJsonValue cell = column(book, QString::fromUtf16(t.title))[t.row];
+        const QJsonValue cell = workbookColumn(book, QString::fromUtf16(t.title))[t.row];
         EXPECT_EQ(cell["value"].toString(), QString::fromUtf16(t.text));
         EXPECT_EQ(cell["type"].toString(), u"s"_s) << QString::fromUtf16(t.text).toStdString();
     }
