@@ -42,8 +42,16 @@ qint16 big16At(const QByteArray& data, int offset) {
     return data.size() >= offset + 2 ? qFromBigEndian<qint16>(data.constData() + offset) : 0;
 }
 
+void putHex4(char* out, quint32 value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (int i = 3; i >= 0; --i, value >>= 4)
+        out[i] = kDigits[value & 0xF];
+}
+
 QByteArray hex4(quint32 value) {
-    return QByteArray::number(value, 16).rightJustified(4, '0').toUpper();
+    char digits[4];
+    putHex4(digits, value);
+    return QByteArray(digits, 4);
 }
 
 QByteArray number(double value) {
@@ -99,7 +107,9 @@ PdfFont::Glyph PdfFont::lookUp(QChar c) const {
         return {};
     QPointF advance;
     raw_.advancesForGlyphIndexes(&index, &advance, 1, QRawFont::UseDesignMetrics);
-    return {quint16(index), advance.x() / raw_.unitsPerEm()};
+    Glyph glyph{quint16(index), advance.x() / raw_.unitsPerEm()};
+    putHex4(glyph.hex, index);
+    return glyph;
 }
 
 std::optional<PdfFont::Shown> PdfFont::show(const QString& text) {
@@ -108,10 +118,12 @@ std::optional<PdfFont::Shown> PdfFont::show(const QString& text) {
     for (const QChar c : text) {
         if (c.isSurrogate()) return std::nullopt;
         auto known = glyphs_.constFind(c.unicode());
-        if (known == glyphs_.cend()) known = glyphs_.insert(c.unicode(), lookUp(c));
+        if (known == glyphs_.cend()) {
+            known = glyphs_.insert(c.unicode(), lookUp(c));
+            if (known->index != 0) used_.try_emplace(known->index, known->advance, c.unicode());
+        }
         if (known->index == 0) return std::nullopt;
-        used_.try_emplace(known->index, known->advance, c.unicode());
-        shown.hex += hex4(known->index);
+        shown.hex.append(known->hex, 4);
         shown.width += known->advance;
     }
     return shown;

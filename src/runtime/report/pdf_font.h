@@ -41,6 +41,7 @@ private:
     struct Glyph {
         quint16 index = 0;
         double advance = 0;  // em
+        char hex[4] = {};    // the index as the text shows it
     };
 
     explicit PdfFont(const QRawFont& raw);
