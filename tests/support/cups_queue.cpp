@@ -1,20 +1,25 @@
 #include "support/cups_queue.h"
 
+#include <pwd.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 
 namespace {
 
-const QString kPpd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd");
+// The description with options, whose default names each file after its job.
+const QString kPpd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
 const QString kScheduler = QStringLiteral("/usr/sbin/cupsd");
-const QString kSpool = QStringLiteral("/var/spool/cups-pdf/");  // where cups-pdf may write
+// Where cups-pdf writes for a user when its queue has no configuration.
+const QString kSpool = QStringLiteral("/var/spool/cups-pdf/");
 constexpr double kPointsPerMm = 72 / 25.4;
 constexpr int kStartMs = 15'000;
 constexpr int kPrintMs = 60'000;
@@ -46,8 +51,8 @@ QString points(double mm) {
 CupsQueue::CupsQueue(QMarginsF unprintableMm) {
     static std::atomic<int> made{0};
     name_ = QStringLiteral("vetdocs-test-%1-%2").arg(getpid()).arg(made++);
-    outDir_ = kSpool + name_;
-    configFile_ = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(name_);
+    const passwd* user = getpwuid(geteuid());
+    outDir_ = kSpool + QString::fromLocal8Bit(user ? user->pw_name : "root");
     if (geteuid() != 0) {
         error_ = QStringLiteral("a print queue can only be made by root (CI runs the tests so)");
         return;
@@ -56,10 +61,12 @@ CupsQueue::CupsQueue(QMarginsF unprintableMm) {
 }
 
 CupsQueue::~CupsQueue() {
-    if (made_) run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name_});
-    QFile::remove(configFile_);
+    if (made_) {
+        for (const QString& file : jobFiles())
+            QFile::remove(file);
+        run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name_});
+    }
     if (!ppdFile_.isEmpty()) QFile::remove(ppdFile_);
-    if (!name_.isEmpty()) QDir(outDir_).removeRecursively();
 }
 
 bool CupsQueue::ensureScheduler() {
@@ -104,18 +111,11 @@ bool CupsQueue::makeQueue(QMarginsF mm) {
             .arg(points(mm.left()), points(mm.bottom()), points(mm.right()), points(mm.top())));
     ppdFile_ = QDir::temp().filePath(name_ + QStringLiteral(".ppd"));
     QFile description(ppdFile_);
-    QFile config(configFile_);
-    if (!description.open(QIODevice::WriteOnly) || description.write(ppd.toLatin1()) < 0 ||
-        !config.open(QIODevice::WriteOnly) ||
-        // Each job in a file of its own, named by its number.
-        config.write(QStringLiteral("Out %1\nLabel 1\n").arg(outDir_).toLatin1()) < 0 ||
-        !QDir().mkpath(outDir_)) {
-        error_ = QStringLiteral("cannot write the queue's files: %1 %2")
-                     .arg(description.errorString(), config.errorString());
+    if (!description.open(QIODevice::WriteOnly) || description.write(ppd.toLatin1()) < 0) {
+        error_ = QStringLiteral("cannot write %1: %2").arg(ppdFile_, description.errorString());
         return false;
     }
     description.close();
-    config.close();
     // pdftocairo keeps the text of the pages a text, so that it can be found.
     const Run added =
         run(QStringLiteral("lpadmin"),
@@ -130,12 +130,30 @@ bool CupsQueue::makeQueue(QMarginsF mm) {
     return true;
 }
 
-QStringList CupsQueue::outputs() const {
+// The queue's jobs, as the scheduler lists them ("queue-12 root ..."),
+// name the files: "...-job_12.pdf".
+QStringList CupsQueue::jobFiles() const {
+    const QString jobs = run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
+                                                        QStringLiteral("-o"), name_})
+                             .output;
+    static const QRegularExpression job(QStringLiteral("^(\\S+)-(\\d+)\\s"),
+                                        QRegularExpression::MultilineOption);
     QStringList files;
-    // Oldest first.
-    for (const QString& name : QDir(outDir_).entryList({QStringLiteral("*.pdf")}, QDir::Files,
-                                                       QDir::Time | QDir::Reversed))
-        files << QDir(outDir_).filePath(name);
+    for (const auto& m : job.globalMatch(jobs)) {
+        if (m.captured(1) != name_) continue;
+        const QStringList named = QDir(outDir_).entryList(
+            {QStringLiteral("*-job_%1.pdf").arg(m.captured(2))}, QDir::Files);
+        for (const QString& file : named)
+            files << QDir(outDir_).filePath(file);
+    }
+    return files;
+}
+
+QStringList CupsQueue::outputs() const {
+    QStringList files = jobFiles();
+    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
+        return QFileInfo(a).lastModified() < QFileInfo(b).lastModified();
+    });
     return files;
 }
 

@@ -9,8 +9,10 @@
 // does. The scheduler is started when it is not running; the queue is
 // made for the test, with a printer description whose paper has the
 // unprintable margins asked for, and removed afterwards with its files.
-// Making it needs root (as CI runs); when it cannot be made, error() says
-// why and the test must fail with it.
+// cups-pdf writes each job to its spool folder for the user, the job's
+// number in the file's name (no configuration of ours: AppArmor lets the
+// backend read only its own). Making the queue needs root (as CI runs);
+// when it cannot be made, error() says why and the test must fail with it.
 class CupsQueue {
 public:
     explicit CupsQueue(QMarginsF unprintableMm);
@@ -31,9 +33,11 @@ private:
     bool ensureScheduler();
     bool makeQueue(QMarginsF unprintableMm);
 
+    // The files of the queue's jobs, oldest first.
+    QStringList jobFiles() const;
+
     QString name_;
     QString outDir_;
-    QString configFile_;
     QString ppdFile_;
     QString error_;
     bool made_ = false;
