@@ -36,6 +36,10 @@ RegisterMenu::RegisterMenu(BrowseFormf2Window& window)
     connect(window.list(), &BrowseList::listEvent, this, &RegisterMenu::updateOffer);
 }
 
+RegisterMenu::~RegisterMenu() {
+    if (printDialog_) printDialog_->close();
+}
+
 QAction* RegisterMenu::addAction(const QString& name, const QString& text, const QKeySequence& keys,
                                  void (RegisterMenu::*slot)()) {
     QAction* action = menu_->addAction(text, this, slot);

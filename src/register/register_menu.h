@@ -17,6 +17,8 @@ class RegisterMenu : public QObject {
     Q_OBJECT
 public:
     explicit RegisterMenu(BrowseFormf2Window& window);
+    // The print dialog serves this register only: it closes with it.
+    ~RegisterMenu() override;
 
     QMenu* menu() const { return menu_; }
     PrintManyDialog* printDialog() const { return printDialog_; }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -93,6 +94,16 @@ TEST_F(RegisterMenuTest, TheMenuOffersManyPrintsTheWorkbookAndTheMarks) {
     EXPECT_TRUE(clear->isEnabled());
     menu().menu()->actions().last()->trigger();
     EXPECT_TRUE(window->list()->marks().empty());
+}
+
+TEST_F(RegisterMenuTest, ThePrintDialogClosesWithTheRegister) {
+    menu().openPrintDialog();
+    ASSERT_TRUE(menu().printDialog());
+    QPointer<PrintManyDialog> dialog = menu().printDialog();
+    delete window;
+    window = nullptr;
+    QApplication::processEvents();
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
 }
 
 // Marked out of order, printed in number order, on the side chosen, as one
