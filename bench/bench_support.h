@@ -23,6 +23,12 @@ TableDef forma3At(const QString& path);
 // treat it as read-only and copy it to change it.
 QString certificateFolder(int count);
 
+// The most memory the process has held since the last reset, in megabytes
+// (VmHWM of /proc/self/status), and the reset: a benchmark's own peak, not
+// that of the benchmarks run before it.
+void resetPeakMemory();
+double peakMemoryMegabytes();
+
 // What the measured code needs of Qt: a GUI application for fonts and PDF
 // writing, or a widget application, with the program's pictures and icons,
 // for windows. Either runs on the offscreen platform, without a display.

@@ -161,7 +161,7 @@ void composeAndWrite(benchmark::State& state, int records,
         ReportPass pass(layout, source);
         pass.runToEnd();
         const ReportDocument document = pass.takeDocument();
-        pages = document.pages.size();
+        pages = document.pageCount();
         if (write) {
             const QString error =
                 PageRenderer::writePdf(document, folder.filePath(QStringLiteral("report.pdf")));

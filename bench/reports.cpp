@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "bench_support.h"
@@ -60,7 +61,7 @@ ReportDocument runTimed(CertificateReport& report, benchmark::State& state) {
 
 void noteSize(benchmark::State& state, const ReportDocument& document) {
     state.counters["certificates"] = document.details;
-    state.counters["pages"] = double(document.pages.size());
+    state.counters["pages"] = double(document.pageCount());
 }
 
 void BM_PeriodReportSelectAndLayout(benchmark::State& state) {
@@ -97,8 +98,7 @@ void registerReport(benchmark::State& state, const QString& filter) {
         auto made = CertificateReport::byQuery(data.forma3(), data.watch, filter, 0, 0);
         auto& report = std::get<std::unique_ptr<CertificateReport>>(made);
         document = runTimed(*report, state);
-        benchmark::DoNotOptimize(
-            PageRenderer::image(document.pages.front(), document.paper, 96, false));
+        benchmark::DoNotOptimize(PageRenderer::image(document.page(0), document.paper, 96, false));
     }
     noteSize(state, document);
 }
@@ -112,6 +112,30 @@ void BM_RegisterReportAllToFirstPage(benchmark::State& state) {
     registerReport(state, QString());
 }
 BENCHMARK(BM_RegisterReportAllToFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The register report over every certificate, 7,693 sheets, to a PDF file
+// as `vetdocs report register --pdf` writes it: the time, the file's size
+// and the most memory the process held meanwhile (the packed sheets
+// included).
+void BM_RegisterReportAllToPdf(benchmark::State& state) {
+    Register data;
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("register.pdf"));
+    ReportDocument document;
+    for (auto _ : state) {
+        BenchSupport::resetPeakMemory();
+        auto made = CertificateReport::byQuery(data.forma3(), data.watch, QString(), 0, 0);
+        auto& report = std::get<std::unique_ptr<CertificateReport>>(made);
+        document = runTimed(*report, state);
+        const QString error = PageRenderer::writePdf(document, file);
+        if (!error.isEmpty()) state.SkipWithError(error.toStdString().c_str());
+        state.counters["peak_memory_mb"] = BenchSupport::peakMemoryMegabytes();
+    }
+    noteSize(state, document);
+    state.counters["packed_sheets_mb"] = double(document.packedSize()) / (1024 * 1024);
+    state.counters["pdf_mb"] = double(QFileInfo(file).size()) / (1024 * 1024);
+}
+BENCHMARK(BM_RegisterReportAllToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

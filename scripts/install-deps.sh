@@ -8,8 +8,8 @@ $SUDO apt-get update -qq
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     build-essential cmake pkg-config \
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev \
-    libsqlite3-dev libgtest-dev libbenchmark-dev \
+    libsqlite3-dev libxlsxwriter-dev libgtest-dev libbenchmark-dev \
     fonts-liberation2 fonts-dejavu-core \
     poppler-utils xvfb xauth \
-    file desktop-file-utils \
-    xdotool xclip imagemagick >/dev/null
+    file desktop-file-utils xdotool xclip imagemagick \
+    python3-openpyxl cups printer-driver-cups-pdf >/dev/null

@@ -2,21 +2,25 @@
 
 #include "app/commands.h"
 #include "data/certificate_csv.h"
+#include "data/certificate_sheet.h"
 #include "data/forma3.h"
 #include "data/schema.h"
 #include "register/register_catalog.h"
 #include "register/register_expressions.h"
 #include "register/register_orders.h"
-#include "runtime/core/csv.h"
 #include "runtime/storage/table_set.h"
 
 namespace {
 
 const QString kUsage = QStringLiteral(
     "Использование: vetdocs export --data ПАПКА [--order stored|number|date] [--filter ВЫРАЖЕНИЕ]\n"
-    "                             [--fuzzy ТЕКСТ] [ФАЙЛ]\n"
+    "                             [--fuzzy ТЕКСТ] [ФАЙЛ | --xlsx ФАЙЛ]\n"
     "Выгружает свидетельства папки данных в CSV (UTF-8, с заголовком). Без ФАЙЛА пишет в\n"
-    "стандартный вывод. stored — в порядке записи (все свидетельства), number и date — по\n"
+    "стандартный вывод. --xlsx пишет вместо CSV книгу Excel: строка на свидетельство,\n"
+    "заголовки по-русски, номер — числом, дата выдачи — датой. Текст, который таблица\n"
+    "приняла бы за формулу (начинается с =, +, -, @), в CSV записывается после апострофа,\n"
+    "а в книге Excel — текстовой ячейкой, так что открывается как текст. stored — в порядке записи "
+    "(все свидетельства), number и date — по\n"
     "номеру и по дате выдачи (без свидетельств с номером 0 или без даты).\n"
     "--filter оставляет свидетельства, для которых выражение истинно, как фильтр реестра:\n"
     "  --filter \"INSTRING('РОМАШ', UPPER(FR3:s2), 1, 1) AND FR3:datav >= 81649\"\n"
@@ -37,13 +41,8 @@ struct Selection {
     std::optional<Expression> filter;
 };
 
-bool writeRecord(const RecordBuffer& record, QTextStream& out) {
-    out << Csv::formatRow(CertificateCsv::fields(record));
-    return out.status() == QTextStream::Ok;
-}
-
 // Every certificate the filter accepts, in the order of key (-1: stored order).
-bool writeInKeyOrder(TableAccess& table, const Selection& selection, QTextStream& out) {
+bool writeInKeyOrder(TableAccess& table, const Selection& selection, CertificateWriter& out) {
     ReadRequest request;
     request.key = selection.key;
     request.limit = 500;
@@ -53,7 +52,7 @@ bool writeInKeyOrder(TableAccess& table, const Selection& selection, QTextStream
         for (const StoredRecord& stored : page) {
             record.setImage(stored.image);
             if (selection.filter && !selection.filter->isTrue(&record)) continue;
-            if (!writeRecord(record, out)) return false;
+            if (!out.write(record)) return false;
         }
         if (static_cast<int>(page.size()) < request.limit) return true;
         request.after = page.back();
@@ -62,19 +61,18 @@ bool writeInKeyOrder(TableAccess& table, const Selection& selection, QTextStream
 
 // The register's fuzzy order over the certificates the filter accepts.
 bool writeInFuzzyOrder(TableAccess& table, ErrorManager& errors, const Selection& selection,
-                       QTextStream& out) {
+                       CertificateWriter& out) {
     RegisterCatalog catalog(table, errors);
     if (!catalog.update(true, selection.filter ? &*selection.filter : nullptr)) return false;
     const auto rows =
         RegisterOrders::byLikeness(catalog, FuzzyMatcher::PreparedQuery(selection.fuzzy));
     for (const RegisterRow& row : rows)
-        if (table.fetch(row.position) && !writeRecord(table.record(), out)) return false;
+        if (table.fetch(row.position) && !out.write(table.record())) return false;
     return true;
 }
 
 bool writeCertificates(TableAccess& table, ErrorManager& errors, const Selection& selection,
-                       QTextStream& out) {
-    out << Csv::formatRow(CertificateCsv::header());
+                       CertificateWriter& out) {
     if (!selection.fuzzy.isEmpty()) return writeInFuzzyOrder(table, errors, selection, out);
     return writeInKeyOrder(table, selection, out);
 }
@@ -117,6 +115,20 @@ std::optional<Selection> selectionOf(const QCommandLineParser& parser, CommandIo
     return selection;
 }
 
+int writeWorkbook(TableAccess& table, ErrorManager& errors, const Selection& selection,
+                  const QString& fileName, CommandIo& io) {
+    CertificateSheet sheet;
+    const QString error =
+        writeCertificates(table, errors, selection, sheet)
+            ? sheet.save(fileName)
+            : QStringLiteral("Книга Excel не записана: свидетельства не прочитаны.");
+    if (!error.isEmpty()) {
+        io.err << error << "\n";
+        return CommandSupport::kFailure;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int runExport(const QStringList& args, CommandIo& io) {
@@ -131,14 +143,18 @@ int runExport(const QStringList& args, CommandIo& io) {
     parser.addOption({QStringLiteral("fuzzy"),
                       QStringLiteral("Все свидетельства, самые похожие на текст первыми."),
                       QStringLiteral("ТЕКСТ")});
+    parser.addOption({QStringLiteral("xlsx"), QStringLiteral("Книга Excel вместо CSV."),
+                      QStringLiteral("ФАЙЛ")});
     parser.addPositionalArgument(QStringLiteral("ФАЙЛ"), QStringLiteral("Куда писать CSV."));
     if (const auto code = CommandSupport::parse(parser, args, kUsage, io)) return *code;
     const auto dir = CommandSupport::required(parser, QStringLiteral("data"), io);
     if (!dir) return CommandSupport::kUsage;
     const std::optional<Selection> selection = selectionOf(parser, io);
     if (!selection) return CommandSupport::kUsage;
-    if (parser.positionalArguments().size() > 1) {
-        io.err << "Лишние параметры: " << parser.positionalArguments().mid(1).join(u' ') << "\n";
+    const bool workbook = parser.isSet(QStringLiteral("xlsx"));
+    if (parser.positionalArguments().size() > (workbook ? 0 : 1)) {
+        io.err << "Лишние параметры: "
+               << parser.positionalArguments().mid(workbook ? 0 : 1).join(u' ') << "\n";
         return CommandSupport::kUsage;
     }
     if (!CommandSupport::useDataFolder(*dir, true, io)) return CommandSupport::kFailure;
@@ -148,10 +164,15 @@ int runExport(const QStringList& args, CommandIo& io) {
     TableRelation& certificates = tables.relate(u"FORMA3");
     if (!certificates.open()) return CommandSupport::kFailure;
 
-    if (parser.positionalArguments().isEmpty())
-        return writeCertificates(certificates.access(), errors, *selection, io.out)
+    if (workbook)
+        return writeWorkbook(certificates.access(), errors, *selection,
+                             parser.value(QStringLiteral("xlsx")), io);
+    if (parser.positionalArguments().isEmpty()) {
+        CertificateCsv::Writer csv(io.out);
+        return writeCertificates(certificates.access(), errors, *selection, csv)
                    ? 0
                    : CommandSupport::kFailure;
+    }
     QSaveFile file(parser.positionalArguments().first());
     if (!file.open(QIODevice::WriteOnly)) {
         io.err << "Не удалось создать файл " << file.fileName() << ": " << file.errorString()
@@ -159,7 +180,8 @@ int runExport(const QStringList& args, CommandIo& io) {
         return CommandSupport::kFailure;
     }
     QTextStream out(&file);
-    if (!writeCertificates(certificates.access(), errors, *selection, out) ||
+    CertificateCsv::Writer csv(out);
+    if (!writeCertificates(certificates.access(), errors, *selection, csv) ||
         !(out.flush(), file.commit())) {
         io.err << "Не удалось записать файл " << file.fileName() << ": " << file.errorString()
                << "\n";

@@ -6,6 +6,8 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include "runtime/report/station_printer.h"
+
 namespace {
 
 QPrinter& setUpPrinter() {
@@ -22,7 +24,9 @@ void showPrinterSetup(QWidget* frame) {
         open->activateWindow();
         return;
     }
-    open = new QPrintDialog(&setUpPrinter(), frame);
+    QPrinter& printer = setUpPrinter();
+    StationPrinter::select(printer);
+    open = new QPrintDialog(&printer, frame);
     open->setAttribute(Qt::WA_DeleteOnClose);
     open->setWindowTitle(QStringLiteral("Настройки принтера"));
     open->setWindowModality(Qt::NonModal);
@@ -30,5 +34,9 @@ void showPrinterSetup(QWidget* frame) {
     if (auto* buttons = open->findChild<QDialogButtonBox*>())
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
             ok->setText(QStringLiteral("OK"));
+    // The station prints on the printer chosen here from now on, in every
+    // run of the program.
+    QObject::connect(open, &QDialog::accepted,
+                     [&printer] { StationPrinter::choose(printer.printerName()); });
     open->show();
 }

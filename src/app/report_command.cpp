@@ -82,8 +82,7 @@ int finishReport(CertificateReport& report, const QString& pdf, CommandIo& io) {
     }
     const ReportDocument document = pass.takeDocument();
     if (!writePdf(document, pdf, io)) return CommandSupport::kFailure;
-    io.out << "Свидетельств в отчёте: " << document.details
-           << ", страниц: " << document.pages.size()
+    io.out << "Свидетельств в отчёте: " << document.details << ", страниц: " << document.pageCount()
            << ", файл: " << QDir::toNativeSeparators(QFileInfo(pdf).absoluteFilePath()) << "\n";
     return 0;
 }

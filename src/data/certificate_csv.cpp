@@ -2,6 +2,7 @@
 
 #include "data/forma3.h"
 #include "runtime/core/cp1251.h"
+#include "runtime/core/csv.h"
 #include "runtime/core/day_date.h"
 
 namespace CertificateCsv {
@@ -14,7 +15,7 @@ bool isDate(int field) {
 
 QString formatValue(const RecordBuffer& r, int field) {
     const Field& f = r.layout().field(field);
-    if (f.type == FieldType::String) return r.text(field);
+    if (f.type == FieldType::String) return Csv::protectText(r.text(field));
     if (r.scaled(field) == 0) return QString();
     if (isDate(field)) return DayDate::format(static_cast<qint32>(r.scaled(field)));
     return r.value(field).toString();
@@ -24,19 +25,20 @@ QString formatValue(const RecordBuffer& r, int field) {
 std::optional<QString> store(RecordBuffer& r, int field, const QString& value) {
     const Field& f = r.layout().field(field);
     if (f.type == FieldType::String) {
+        const QString text = Csv::unprotectText(value);
         qsizetype bad = 0;
-        if (!Cp1251::encode(value, &bad)) {
-            const QString character = value.mid(bad, value[bad].isHighSurrogate() ? 2 : 1);
+        if (!Cp1251::encode(text, &bad)) {
+            const QString character = text.mid(bad, text[bad].isHighSurrogate() ? 2 : 1);
             return QStringLiteral("символ «%1» нельзя сохранить в кодировке cp1251").arg(character);
         }
         // The form's fields are single lines: a break would print over the next.
-        if (value.contains(u'\n') || value.contains(u'\r'))
+        if (text.contains(u'\n') || text.contains(u'\r'))
             return QStringLiteral("перевод строки в однострочном поле");
-        if (value.size() > f.size)
+        if (text.size() > f.size)
             return QStringLiteral("текст длиннее поля (%1 символов при ширине %2)")
-                .arg(value.size())
+                .arg(text.size())
                 .arg(f.size);
-        r.setText(field, value);
+        r.setText(field, text);
         return std::nullopt;
     }
     const QString trimmed = value.trimmed();
@@ -77,6 +79,15 @@ QStringList fields(const RecordBuffer& certificate) {
     for (int i = 0; i < certificate.layout().fieldCount(); ++i)
         values << formatValue(certificate, i);
     return values;
+}
+
+Writer::Writer(QTextStream& out) : out_(out) {
+    out_ << Csv::formatRow(header());
+}
+
+bool Writer::write(const RecordBuffer& certificate) {
+    out_ << Csv::formatRow(fields(certificate));
+    return out_.status() == QTextStream::Ok;
 }
 
 std::optional<Reader> Reader::fromHeader(const QStringList& header, QString* error) {

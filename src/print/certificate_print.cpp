@@ -8,6 +8,15 @@ CertificatePrint::CertificatePrint(TableSet& tables, PrintSide side, qint64 numb
       layout_(side, certificates_.access().record()),
       source_(certificates_.access(), number, [this] { preparePage(); }) {}
 
+CertificatePrint::CertificatePrint(TableSet& tables, PrintSide side, std::vector<qint64> positions,
+                                   QPointF shift)
+    : certificates_(tables.relate(u"FORMA3")),
+      profiles_(tables.relate(u"LAST")),
+      shift_(shift),
+      side_(side),
+      layout_(side, certificates_.access().record()),
+      source_(certificates_.access(), std::move(positions), [this] { preparePage(); }) {}
+
 CertificatePrint::~CertificatePrint() {
     if (opened_ > 1) profiles_.close();
     if (opened_ > 0) certificates_.close();
@@ -31,11 +40,11 @@ const RecordBuffer& CertificatePrint::profile() {
 
 std::vector<PrintFit::Unfit> CertificatePrint::unfitValues() {
     PrintFit fit(profile());
-    RecordBuffer certificate(certificates_.access().record().layout());
+    TableAccess& certificates = certificates_.access();
     std::vector<PrintFit::Unfit> unfit;
-    for (const StoredRecord& stored : source_.selection()) {
-        certificate.setImage(stored.image);
-        for (PrintFit::Unfit& one : fit.check(certificate, side_))
+    for (const qint64 position : source_.selection()) {
+        if (!certificates.fetch(position)) continue;
+        for (PrintFit::Unfit& one : fit.check(certificates.record(), side_))
             unfit.push_back(std::move(one));
     }
     return unfit;

@@ -10,12 +10,15 @@
 
 // One print of a certificate's side, as the window procedures and the
 // command line run it: the layout, and the pass's source over FORMA3 for
-// the number taken at the start. Before each page the active profile is
-// read afresh, every control placed from it and the page moved by the shift
-// taken at the start.
+// the number taken at the start, or for certificates chosen beforehand by
+// their stored positions, a page each in the order given. Before each page
+// the active profile is read afresh, every control placed from it and the
+// page moved by the shift taken at the start.
 class CertificatePrint {
 public:
     CertificatePrint(TableSet& tables, PrintSide side, qint64 number, QPointF shift);
+    CertificatePrint(TableSet& tables, PrintSide side, std::vector<qint64> positions,
+                     QPointF shift);
     ~CertificatePrint();
     CertificatePrint(const CertificatePrint&) = delete;
     CertificatePrint& operator=(const CertificatePrint&) = delete;

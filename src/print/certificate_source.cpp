@@ -21,25 +21,30 @@ Expression compileFilter(qint64 number) {
 
 CertificateSource::CertificateSource(TableAccess& certificates, qint64 number,
                                      std::function<void()> preparePage)
-    : certificates_(certificates),
-      number_(number),
-      preparePage_(std::move(preparePage)),
-      filter_(compileFilter(number)) {}
+    : certificates_(certificates), number_(number), preparePage_(std::move(preparePage)) {}
 
-std::vector<StoredRecord> CertificateSource::select() {
+CertificateSource::CertificateSource(TableAccess& certificates, std::vector<qint64> positions,
+                                     std::function<void()> preparePage)
+    : certificates_(certificates),
+      preparePage_(std::move(preparePage)),
+      selected_(std::move(positions)) {}
+
+std::vector<qint64> CertificateSource::withNumber() {
+    const qint64 number = *number_;
+    const Expression filter = compileFilter(number);
     std::vector<StoredRecord> selected;
     RecordBuffer record(FR3::layout());
     ReadRequest request;
     request.key = FR3::K2;
-    request.from = QVariant(number_);
+    request.from = QVariant(number);
     request.limit = kPageSize;
     for (;;) {
         const auto page = certificates_.read(request);
         for (const StoredRecord& stored : page) {
             record.setImage(stored.image);
             // Past the number the key holds no more candidates.
-            if (record.integer(FR3::NFORM) != number_) return inPermitOrder(selected);
-            if (filter_.isTrue(&record)) selected.push_back(stored);
+            if (record.integer(FR3::NFORM) != number) return inPermitOrder(selected);
+            if (filter.isTrue(&record)) selected.push_back(stored);
         }
         if (int(page.size()) < request.limit) return inPermitOrder(selected);
         request.from.reset();
@@ -47,8 +52,7 @@ std::vector<StoredRecord> CertificateSource::select() {
     }
 }
 
-std::vector<StoredRecord> CertificateSource::inPermitOrder(
-    std::vector<StoredRecord> records) const {
+std::vector<qint64> CertificateSource::inPermitOrder(std::vector<StoredRecord> records) const {
     const auto permit = [this](const StoredRecord& stored) {
         RecordBuffer record(FR3::layout());
         record.setImage(stored.image);
@@ -58,11 +62,15 @@ std::vector<StoredRecord> CertificateSource::inPermitOrder(
     std::stable_sort(
         records.begin(), records.end(),
         [&](const StoredRecord& a, const StoredRecord& b) { return permit(a) < permit(b); });
-    return records;
+    std::vector<qint64> positions;
+    positions.reserve(records.size());
+    for (const StoredRecord& record : records)
+        positions.push_back(record.position);
+    return positions;
 }
 
-const std::vector<StoredRecord>& CertificateSource::selection() {
-    if (!selected_) selected_ = select();
+const std::vector<qint64>& CertificateSource::selection() {
+    if (!selected_) selected_ = withNumber();
     return *selected_;
 }
 
@@ -70,7 +78,7 @@ int CertificateSource::fetch(int max, const std::function<void()>& printDetail) 
     selection();
     int read = 0;
     for (; read < max && next_ < selected_->size(); ++read) {
-        certificates_.load((*selected_)[next_++]);
+        if (!certificates_.fetch((*selected_)[next_++])) continue;
         preparePage_();
         printDetail();
     }

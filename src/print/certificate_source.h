@@ -8,34 +8,36 @@
 #include "runtime/report/record_source.h"
 #include "runtime/storage/table_access.h"
 
-// The certificates a print selects: those passing the filter
-// "nform=FR3:Nform", with nform bound to the number the print started with,
-// in FR3:NLIC order. They are reached through FR3:K2 from that number, since
-// FR3:K1 leaves out the usual certificate without a permit number. Number 0
-// selects nothing: the form never saves it and the key leaves zero out. Each
-// selected certificate is loaded into the table's buffer and prepared (the
-// page placed from the profile) before its page is printed.
+// The certificates a print selects, each loaded into the table's buffer and
+// prepared (the page placed from the profile) before its page is printed.
+// Either those passing the filter "nform=FR3:Nform", with nform bound to the
+// number the print started with, in FR3:NLIC order: they are reached through
+// FR3:K2 from that number, since FR3:K1 leaves out the usual certificate
+// without a permit number, and number 0 selects nothing (the form never
+// saves it and the key leaves zero out). Or the certificates at the stored
+// positions given, in that order; one deleted since is left out.
 class CertificateSource : public RecordSource {
 public:
     static constexpr const char* kFilter = "nform=FR3:Nform";
 
     CertificateSource(TableAccess& certificates, qint64 number, std::function<void()> preparePage);
+    CertificateSource(TableAccess& certificates, std::vector<qint64> positions,
+                      std::function<void()> preparePage);
 
-    // The certificates it prints, selected at the first call and kept for
-    // the pass.
-    const std::vector<StoredRecord>& selection();
+    // Stored positions of the certificates it prints, selected at the first
+    // call and kept for the pass.
+    const std::vector<qint64>& selection();
 
     int fetch(int max, const std::function<void()>& printDetail) override;
     double progress() const override;
 
 private:
-    std::vector<StoredRecord> select();
-    std::vector<StoredRecord> inPermitOrder(std::vector<StoredRecord> records) const;
+    std::vector<qint64> withNumber();
+    std::vector<qint64> inPermitOrder(std::vector<StoredRecord> records) const;
 
     TableAccess& certificates_;
-    qint64 number_;
+    std::optional<qint64> number_;
     std::function<void()> preparePage_;
-    Expression filter_;
-    std::optional<std::vector<StoredRecord>> selected_;
+    std::optional<std::vector<qint64>> selected_;
     size_t next_ = 0;
 };

@@ -32,13 +32,22 @@ QWidget* frameWindow() {
     return area ? area->window() : nullptr;
 }
 
-// One run of a print procedure, from its start to the preview it opens.
+const Procedure& procedureFor(PrintSide side) {
+    for (const Procedure* procedure : {&kCertificate, &kCounterfoil, &kBackSide})
+        if (procedure->side == side) return *procedure;
+    return kCertificate;
+}
+
+// One run of a print procedure, from its start to the preview it opens: the
+// certificates with the number in nform, or those chosen beforehand.
 class PrintJob : public QObject {
 public:
-    explicit PrintJob(const Procedure& procedure)
+    template <typename Certificates>
+    PrintJob(const Procedure& procedure, Certificates certificates)
         : name_(QLatin1String(procedure.name)),
           context_(name_, vetdocsSchema()),
-          print_(context_.tables(), procedure.side, nform.get(), QPointF(AX.get(), AY.get())) {}
+          print_(context_.tables(), procedure.side, std::move(certificates),
+                 QPointF(AX.get(), AY.get())) {}
 
     // Values the blank has no room for are listed first: the user may go
     // back and shorten them rather than spend a blank.
@@ -85,7 +94,7 @@ private:
 };
 
 void startPrint(const Procedure& procedure) {
-    (new PrintJob(procedure))->start();
+    (new PrintJob(procedure, nform.get()))->start();
 }
 
 }  // namespace
@@ -100,4 +109,8 @@ void Print_F23() {
 
 void Print_F22() {
     startPrint(kBackSide);
+}
+
+void printCertificates(std::vector<qint64> positions, PrintSide side) {
+    (new PrintJob(procedureFor(side), std::move(positions)))->start();
 }

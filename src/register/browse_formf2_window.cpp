@@ -39,6 +39,7 @@ BrowseFormf2Window::BrowseFormf2Window(std::unique_ptr<WindowContext> context,
     binding_ = new FormBinding(*controls_, model_->certificates().record());
     bindValues();
     buildList();
+    menu_ = new RegisterMenu(*this);
     connectButtons();
     setFocusProxy(list_);
     Help::setCurrentTopic(kHelpTopic);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "register/qbe_dialog.h"
+#include "register/register_menu.h"
 #include "register/register_model.h"
 #include "runtime/ui/browse_list.h"
 #include "runtime/ui/control_set.h"
@@ -31,6 +32,7 @@ public:
     ControlSet& controls() { return *controls_; }
     BrowseList* list() const { return list_; }
     QbeDialog* queryDialog() const { return query_; }
+    RegisterMenu* menu() const { return menu_; }
     bool waitsForForm() const { return waiting_; }
 
     // [Найти], [Очистить] and ?QUERY.
@@ -63,6 +65,7 @@ private:
     ControlSet* controls_ = nullptr;
     FormBinding* binding_ = nullptr;
     BrowseList* list_ = nullptr;
+    RegisterMenu* menu_ = nullptr;
     QPointer<QbeDialog> query_;
     std::vector<QbeCondition> conditions_;  // the lines of the filter in force
     bool waiting_ = false;

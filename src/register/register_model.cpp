@@ -5,6 +5,7 @@
 #include "register/register_expressions.h"
 #include "register/register_list_source.h"
 #include "register/register_orders.h"
+#include "register/register_selection.h"
 #include "runtime/core/day_date.h"
 #include "runtime/ui/browse_table_source.h"
 
@@ -79,6 +80,23 @@ std::unique_ptr<BrowseSource> RegisterModel::makeSource() {
         return RegisterOrders::byNumber(catalog());
     };
     return std::make_unique<RegisterListSource>(table, std::move(makeRows), true);
+}
+
+std::vector<qint64> RegisterModel::inNumberOrder(const std::vector<qint64>& marked) {
+    return RegisterSelection::inNumberOrder(certificates(), marked);
+}
+
+std::optional<std::vector<qint64>> RegisterModel::listedInNumberOrder() {
+    return RegisterSelection::filtered(catalog(), filter_.get());
+}
+
+// Without a filter the list is the table's number key, which needs no
+// count; a filter's verdicts are at hand once the list has shown them.
+QString RegisterModel::listed() {
+    if (!filter_) return QStringLiteral("свидетельства списка");
+    const auto positions = listedInNumberOrder();
+    return QStringLiteral("отобранные фильтром: %1")
+        .arg(positions ? qsizetype(positions->size()) : 0);
 }
 
 void RegisterModel::rowEvent() {

@@ -59,6 +59,15 @@ public:
     // The rows of the current order under the current filter.
     std::unique_ptr<BrowseSource> makeSource();
 
+    // For a print of many, in number order: the certificates marked in the
+    // list, or all the list shows under the filter (nothing when the table
+    // could not be read).
+    std::vector<qint64> inNumberOrder(const std::vector<qint64>& marked);
+    std::optional<std::vector<qint64>> listedInNumberOrder();
+    // What the list shows, for the print dialog: "свидетельства списка" or
+    // "отобранные фильтром: N".
+    QString listed();
+
     // After every event of the list: nform, KOL_FORM and D1 follow the
     // highlighted certificate, whose recipient loses its leading blanks.
     void rowEvent();

@@ -114,6 +114,11 @@ ReportLayout listLayout(QString title) {
     layout.detailArea = QRectF(10, 30, 190, 260);
     layout.font = arialCyr(10);
     layout.groupFooter = countFooter();
+    // Above the heading, ending where its frames end: the margin above is
+    // the only room that every printer prints and nothing else uses.
+    layout.numbering = label("?PAGE", {145, 5}, "Лист %1 из %2", arialCyr(7))
+                           .withSize(50, 4)
+                           .aligned(TextAlign::Right);
     return layout;
 }
 

@@ -7,7 +7,7 @@
 
 // The two list reports of certificates on A4: a page heading, one block of
 // five lines per certificate read from the certificate buffer, and the count
-// after the last block.
+// after the last block; "Лист N из M" above the heading of every page.
 namespace CertificateReportLayout {
 
 // What the heading of the issued-certificates report shows.

@@ -34,9 +34,9 @@ TEST_F(PrintCheckTest, PrintsTheCertificateWithTheGivenProfileOverTheBlank) {
     profiles().record().setNumber(LAS::AXZ1, 1);  // what the caller's buffer holds
     const ReportDocument document =
         PrintCheck::compose(tables, PrintSide::Certificate, profile, 7, QPointF(2, -1));
-    ASSERT_EQ(document.pages.size(), 1u);
-    EXPECT_EQ(document.pages[0].underlay, QImage(":/pictures/Forma2F_print.jpg"));
-    const auto texts = textsOf(document.pages.at(0));
+    ASSERT_EQ(document.pageCount(), 1);
+    EXPECT_EQ(document.page(0).underlay, QImage(":/pictures/Forma2F_print.jpg"));
+    const auto texts = textsOf(document.page(0));
     const TextItem* z1 = findText(texts, "Z1");
     ASSERT_TRUE(z1);
     EXPECT_NEAR(z1->rect.left(), profile.number(LAS::AXZ1) + 2, 1e-9);
@@ -51,8 +51,8 @@ TEST_F(PrintCheckTest, PrintsTheCertificateWithTheGivenProfileOverTheBlank) {
 TEST_F(PrintCheckTest, TheBackSideComesOverThePictureOfTheBack) {
     addCertificate(7);
     const ReportDocument document = check(PrintSide::BackSide, 7);
-    EXPECT_EQ(document.pages.at(0).underlay, QImage(":/pictures/Forma2_2F_print.jpg"));
-    const auto texts = textsOf(document.pages.at(0));
+    EXPECT_EQ(document.page(0).underlay, QImage(":/pictures/Forma2_2F_print.jpg"));
+    const auto texts = textsOf(document.page(0));
     EXPECT_EQ(texts.size(), 42u);
     ASSERT_TRUE(findText(texts, "S223"));
     EXPECT_NEAR(findText(texts, "S223")->rect.top(), 91.4 - 1, 1e-9);
@@ -75,19 +75,19 @@ TEST_F(PrintCheckTest, WithoutACertificateAtHandASampleFillsEveryValue) {
     addCertificate(7);
     for (const qint64 number : {0, 8}) {
         SCOPED_TRACE(number);
-        const auto front = textsOf(check(PrintSide::Certificate, number).pages.at(0));
+        const auto front = textsOf(check(PrintSide::Certificate, number).page(0));
         expectWholeSampleTexts(front, 40);
         const TextItem* z1 = findText(front, sampleCertificate().text(FR3::Z1));
         ASSERT_TRUE(z1);
         EXPECT_NEAR(z1->rect.left(), unsavedProfile().number(LAS::AXZ1) + 2, 1e-9);
-        expectWholeSampleTexts(textsOf(check(PrintSide::BackSide, number).pages.at(0)), 42);
+        expectWholeSampleTexts(textsOf(check(PrintSide::BackSide, number).page(0)), 42);
     }
 }
 
 TEST_F(PrintCheckTest, NoActiveDataFolderMeansTheSampleAndNoFileMade) {
     tables.relate(u"FORMA3").close();
     DataFolder::activate({});
-    const auto texts = textsOf(check(PrintSide::Certificate, 7).pages.at(0));
+    const auto texts = textsOf(check(PrintSide::Certificate, 7).page(0));
     EXPECT_TRUE(findText(texts, sampleCertificate().text(FR3::S2)));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("forma3.dat")));
     ASSERT_FALSE(DataFolder::activate(data.folder()));

@@ -40,8 +40,8 @@ protected:
         EXPECT_TRUE(print.open());
         ReportPass pass(print.layout(), print.source());
         EXPECT_EQ(pass.runToEnd(), ReportOutcome::Completed);
-        const ReportDocument document = pass.takeDocument();
-        const TextItem* item = findText(document.pages.at(0), QString::fromUtf8(text));
+        const Page page = pass.takeDocument().page(0);
+        const TextItem* item = findText(page, QString::fromUtf8(text));
         EXPECT_TRUE(item) << text;
         return item ? item->rect.topLeft() : QPointF();
     }
@@ -354,7 +354,7 @@ TEST_F(EditorWindow, CheckShowsTheSideInViewWithTheUnsavedProfileOverTheBlank) {
     QTest::keyClick(form(), Qt::Key_P, Qt::ControlModifier);
     QApplication::processEvents();
     ASSERT_EQ(previews().size(), 1);
-    const Page& front = previews().front()->document().pages.at(0);
+    const Page front = previews().front()->document().page(0);
     EXPECT_FALSE(front.underlay.isNull());
     const TextItem* shown = findText(front, "Z1");
     ASSERT_TRUE(shown);
@@ -364,7 +364,7 @@ TEST_F(EditorWindow, CheckShowsTheSideInViewWithTheUnsavedProfileOverTheBlank) {
     showBack();
     click(form(), "?Check:2");
     ASSERT_EQ(previews().size(), 1);  // in place of the first
-    EXPECT_TRUE(findText(previews().front()->document().pages.at(0), "S223"));
+    EXPECT_TRUE(findText(previews().front()->document().page(0), "S223"));
 
     // Nothing was saved; leaving the form takes its check along.
     EXPECT_EQ(printedAt(PrintSide::Certificate, "Z1"), z1);

@@ -30,9 +30,9 @@ protected:
     std::vector<TextItem> printedTexts(PrintSide side) {
         const Printed printed = print(side, 7);
         EXPECT_EQ(printed.outcome, ReportOutcome::Completed);
-        EXPECT_EQ(printed.document.pages.size(), 1u);
-        return printed.document.pages.empty() ? std::vector<TextItem>{}
-                                              : textsOf(printed.document.pages.front());
+        EXPECT_EQ(printed.document.pageCount(), 1);
+        return printed.document.pageCount() == 0 ? std::vector<TextItem>{}
+                                                 : textsOf(printed.document.page(0));
     }
     double profileValue(LAS::Field field) {
         Profile::readActive(profiles());
@@ -186,11 +186,11 @@ TEST_F(PrintPage, CertificatesSharingTheNumberPrintAPageEachInPermitOrder) {
     addCertificate(7, "а-1", "second");
     const Printed printed = print(Cert, 7);
     ASSERT_EQ(printed.outcome, ReportOutcome::Completed);
-    ASSERT_EQ(printed.document.pages.size(), 3u);
+    ASSERT_EQ(printed.document.pageCount(), 3);
     EXPECT_EQ(printed.document.title, QStringLiteral("forma3 Report"));
     const char* order[] = {"first", "second", "third"};
     for (size_t page = 0; page < 3; ++page) {
-        const auto texts = textsOf(printed.document.pages[page]);
+        const auto texts = textsOf(printed.document.page(page));
         EXPECT_TRUE(findText(texts, order[page])) << "page " << page + 1;
         EXPECT_EQ(texts.size(), 40u);
     }
@@ -203,7 +203,7 @@ TEST_F(PrintPage, NoCertificateWithTheNumberPrintsNothing) {
     for (const qint64 number : {7, 0}) {
         const Printed printed = print(Cert, number);
         EXPECT_EQ(printed.outcome, ReportOutcome::NoRecords) << number;
-        EXPECT_TRUE(printed.document.pages.empty());
+        EXPECT_TRUE(printed.document.pageCount() == 0);
     }
 }
 
@@ -239,9 +239,9 @@ TEST_F(PrintPage, TheProfileIsReadAfreshForEveryPage) {
     }
     ASSERT_EQ(pass.outcome(), ReportOutcome::Completed);
     const ReportDocument document = pass.takeDocument();
-    ASSERT_EQ(document.pages.size(), 2u);
-    EXPECT_DOUBLE_EQ(findText(textsOf(document.pages[0]), "first")->rect.left(), 24);
-    EXPECT_DOUBLE_EQ(findText(textsOf(document.pages[1]), "second")->rect.left(), 40.5);
+    ASSERT_EQ(document.pageCount(), 2);
+    EXPECT_DOUBLE_EQ(findText(textsOf(document.page(0)), "first")->rect.left(), 24);
+    EXPECT_DOUBLE_EQ(findText(textsOf(document.page(1)), "second")->rect.left(), 40.5);
 }
 
 }  // namespace

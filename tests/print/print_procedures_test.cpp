@@ -57,8 +57,8 @@ TEST_P(PrintProcedure, ShowsThePagesOfTheNumberAndShiftTakenAtItsStartOverTheBla
 
     const ReportDocument& document = openWindows<ReportPreview>().front()->document();
     EXPECT_EQ(document.title, QStringLiteral("forma3 Report"));
-    ASSERT_EQ(document.pages.size(), 1u);
-    const Page& page = document.pages.front();
+    ASSERT_EQ(document.pageCount(), 1);
+    const Page page = document.page(0);
     EXPECT_EQ(page.underlay, QImage(QLatin1String(GetParam().blank)));
     const auto& first = std::get<TextItem>(page.items.front());
     EXPECT_EQ(first.text, QString::fromLatin1(GetParam().firstText));

@@ -26,7 +26,7 @@ protected:
         const ReportDocument document =
             PrintCheck::compose(tables, GetParam().side, profiles().record(), number, {});
         paper_ = document.paper;
-        return document.pages.at(0);
+        return document.page(0);
     }
     QSizeF paper_;
 };

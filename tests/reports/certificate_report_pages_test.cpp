@@ -48,11 +48,11 @@ protected:
 TEST_F(ReportPages, LongRunRepeatsTheHeadingAndCountsOnceAfterTheLastCertificate) {
     addDay(30);
     const ReportDocument document = periodPages();
-    ASSERT_EQ(document.pages.size(), 3u);
+    ASSERT_EQ(document.pageCount(), 3);
     EXPECT_EQ(document.details, 30);
     const std::vector<size_t> perPage = {13, 13, 4};
-    for (size_t p = 0; p < document.pages.size(); ++p) {
-        const Page& page = document.pages[p];
+    for (int p = 0; p < document.pageCount(); ++p) {
+        const Page page = document.page(p);
         const TextItem* title = findText(page, kPeriodTitle);
         ASSERT_TRUE(title) << "page " << p + 1;
         EXPECT_DOUBLE_EQ(title->rect.top(), 11);
@@ -63,7 +63,7 @@ TEST_F(ReportPages, LongRunRepeatsTheHeadingAndCountsOnceAfterTheLastCertificate
         EXPECT_DOUBLE_EQ(first->rect.top(), 30);
         EXPECT_EQ(findText(page, QStringLiteral("30")) != nullptr, p == 2) << "page " << p + 1;
     }
-    const Page& last = document.pages.back();
+    const Page last = document.page(document.pageCount() - 1);
     EXPECT_EQ(numbersOn(last).back(), QStringLiteral("1030"));
     EXPECT_DOUBLE_EQ(findText(last, QStringLiteral("30"))->rect.top(), 30 + 4 * 20 + 2);
 }
@@ -71,8 +71,8 @@ TEST_F(ReportPages, LongRunRepeatsTheHeadingAndCountsOnceAfterTheLastCertificate
 TEST_F(ReportPages, CountThatNoLongerFitsStartsAPageWithTheHeading) {
     addDay(13);  // 13 blocks of 20 mm fill the 260 mm of the detail area
     const ReportDocument document = periodPages();
-    ASSERT_EQ(document.pages.size(), 2u);
-    const Page& second = document.pages[1];
+    ASSERT_EQ(document.pageCount(), 2);
+    const Page second = document.page(1);
     EXPECT_TRUE(findText(second, kPeriodTitle));
     EXPECT_TRUE(numbersOn(second).empty());
     const TextItem* count = findText(second, QStringLiteral("13"));
@@ -83,8 +83,8 @@ TEST_F(ReportPages, CountThatNoLongerFitsStartsAPageWithTheHeading) {
 TEST_F(ReportPages, PeriodHeadingShowsStatusAndDatesOnTheirOwnBackground) {
     add({{0, QStringLiteral("12.03.2024")}});
     const ReportDocument document = periodPages();
-    ASSERT_EQ(document.pages.size(), 1u);
-    const Page& page = document.pages.front();
+    ASSERT_EQ(document.pageCount(), 1);
+    const Page page = document.page(0);
     for (const QString& value :
          {QStringLiteral("Выдано"), QStringLiteral("10.03.2024"), QStringLiteral("15.03.2024")}) {
         const TextItem* item = findText(page, value);
@@ -104,8 +104,8 @@ TEST_F(ReportPages, QueryHeadingShowsTheStartOfTheFilterInGreyBrackets) {
     auto report = byQuery(filter);
     ASSERT_TRUE(report);
     const ReportDocument document = compose(*report);
-    ASSERT_EQ(document.pages.size(), 1u);
-    const Page& page = document.pages.front();
+    ASSERT_EQ(document.pageCount(), 1);
+    const Page page = document.page(0);
     const TextItem* query = findText(page, filter.left(60));
     ASSERT_TRUE(query);
     EXPECT_EQ(query->color, QColor(128, 128, 128));

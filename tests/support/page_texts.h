@@ -8,6 +8,14 @@
 
 // The texts a composed page holds, and one of them by what it says (blanks
 // around it aside).
+// Every page of a document, unpacked.
+inline std::vector<Page> pagesOf(const ReportDocument& document) {
+    std::vector<Page> pages;
+    for (int i = 0; i < document.pageCount(); ++i)
+        pages.push_back(document.page(i));
+    return pages;
+}
+
 inline std::vector<TextItem> textsOf(const Page& page) {
     std::vector<TextItem> texts;
     for (const PageItem& item : page.items)

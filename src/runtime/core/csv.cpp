@@ -13,12 +13,32 @@ QString quoted(const QString& field) {
     return u'"' + out + u'"';
 }
 
+// Whether a text, after any apostrophes it begins with, begins with a
+// character that makes a spreadsheet read a formula.
+bool looksLikeFormula(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u'\'')
+        ++i;
+    if (i == text.size()) return false;
+    const QChar c = text[i];
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
 }  // namespace
+
+QString protectText(const QString& text) {
+    return looksLikeFormula(text) ? u'\'' + text : text;
+}
+
+QString unprotectText(const QString& text) {
+    return text.startsWith(u'\'') && looksLikeFormula(text) ? text.mid(1) : text;
+}
 
 QString formatRow(const QStringList& fields) {
     QStringList out;
     out.reserve(fields.size());
-    for (const QString& f : fields) out << quoted(f);
+    for (const QString& f : fields)
+        out << quoted(f);
     return out.join(u',') + u'\n';
 }
 

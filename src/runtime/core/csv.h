@@ -11,6 +11,14 @@ namespace Csv {
 
 QString formatRow(const QStringList& fields);
 
+// A text that a spreadsheet would take for a formula (it begins with =, +,
+// -, @, a tab or a carriage return) is written after an apostrophe, so that
+// it opens as text; reading takes the apostrophe off again. Texts that
+// already begin with apostrophes before such a character get one more, so
+// that every text comes back as it was.
+QString protectText(const QString& text);
+QString unprotectText(const QString& text);
+
 struct Row {
     int line;  // line number where the row starts, from 1
     QStringList fields;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -21,6 +22,9 @@ struct TextItem {
     Qt::Alignment align = Qt::AlignLeft;
     QColor color = Qt::black;
     bool opaque = false;
+    // The text is a pattern for the sheet's number and the number of
+    // sheets ("Лист %1 из %2"), known only when the document is complete.
+    bool numbering = false;
 };
 
 struct BoxItem {
@@ -46,9 +50,35 @@ struct Page {
     QImage underlay;  // the blank, for the preview only
 };
 
-struct ReportDocument {
+// A composed report. A list report runs to thousands of pages, so each page
+// is kept packed (its items in a compact binary form, compressed; fonts and
+// blank pictures once for the document) and unpacked when it is drawn.
+class ReportDocument {
+public:
     QString title;
     QSizeF paper{210, 297};
-    std::vector<Page> pages;
     int details = 0;
+
+    int pageCount() const { return int(pages_.size()); }
+    // The page with its numbering filled in.
+    Page page(int index) const;
+    void addPage(const Page& page);
+    bool hasUnderlay() const { return !underlays_.empty(); }
+    // Every font the pages' texts use.
+    const std::vector<QFont>& fonts() const { return fonts_; }
+    // Bytes the packed pages take.
+    qint64 packedSize() const;
+
+private:
+    struct Packed {
+        QByteArray data;
+        int underlay = -1;
+    };
+
+    int fontIndex(const QFont& font);
+    int underlayIndex(const QImage& underlay);
+
+    std::vector<Packed> pages_;
+    std::vector<QFont> fonts_;
+    std::vector<QImage> underlays_;
 };

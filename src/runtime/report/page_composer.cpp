@@ -71,16 +71,21 @@ void PageComposer::addDetail() {
 
 ReportDocument PageComposer::finish() {
     if (count_ > 0 && layout_.groupFooter) placeFlowing(*layout_.groupFooter);
+    closePage();
     document_.details = count_;
     return std::move(document_);
+}
+
+void PageComposer::closePage() {
+    if (page_) document_.addPage(*page_);
+    page_.reset();
 }
 
 void PageComposer::placeFlowing(const Band& band) {
     const QRectF& area = layout_.detailArea;
     const bool atTop = nextTop_ <= area.top() + kTolerance;
     // A band taller than the whole area still gets a page of its own.
-    if (document_.pages.empty() ||
-        (!atTop && nextTop_ + band.size.height() > area.bottom() + kTolerance)) {
+    if (!page_ || (!atTop && nextTop_ + band.size.height() > area.bottom() + kTolerance)) {
         startPage();
     }
     placeBand(band, QPointF(area.left(), nextTop_));
@@ -88,14 +93,32 @@ void PageComposer::placeFlowing(const Band& band) {
 }
 
 void PageComposer::startPage() {
-    document_.pages.push_back({{}, layout_.underlay});
+    closePage();
+    page_ = Page{{}, layout_.underlay};
     nextTop_ = layout_.detailArea.top();
     if (layout_.pageHeader) placeBand(*layout_.pageHeader, layout_.pageHeader->pos);
+    if (layout_.numbering) placeNumbering();
+}
+
+// The sheet numbers are known when the document is complete: the item
+// carries the pattern, and a box wide enough for any number.
+void PageComposer::placeNumbering() {
+    const TextControl& control = *layout_.numbering;
+    const auto& measured = measure_.font(control.font.value_or(layout_.font));
+    const QRectF rect(control.pos + layout_.origin,
+                      QSizeF(control.width.value_or(measured.width(control.text)),
+                             control.height > 0 ? control.height : measured.lineHeight()));
+    page_->items.emplace_back(TextItem{.rect = rect,
+                                       .text = control.text,
+                                       .font = measured.font,
+                                       .align = horizontalAlignment(control.align),
+                                       .color = measured.wanted.color,
+                                       .numbering = true});
 }
 
 void PageComposer::placeBand(const Band& band, QPointF topLeft) {
     const QPointF at = topLeft + layout_.origin;
-    auto& items = document_.pages.back().items;
+    auto& items = page_->items;
     for (const ReportControl& control : band.controls) {
         if (const auto* text = std::get_if<TextControl>(&control)) {
             items.emplace_back(std::in_place_type<TextItem>, textItem(*text, at));

@@ -1,10 +1,13 @@
 #include "runtime/report/page_renderer.h"
 
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <algorithm>
 
+#include "runtime/report/glyph_cache.h"
+#include "runtime/report/pdf_writer.h"
 #include "runtime/report/report_font.h"
 
 namespace PageRenderer {
@@ -27,34 +30,35 @@ QPen rulePen(const QColor& color) {
                 Qt::MiterJoin);
 }
 
-// The micrometre font of the last item, made once for a run of items in
-// the same font.
-class FontCache {
-public:
-    const QFont& drawing(const QFont& font) {
-        if (font != source_) {
-            source_ = font;
-            drawing_ = inMicrometres(font);
-        }
-        return drawing_;
-    }
-
-private:
-    QFont source_;
-    QFont drawing_;
-};
-
-void drawText(QPainter& painter, const TextItem& item, FontCache& fonts) {
+void drawText(QPainter& painter, const TextItem& item, GlyphCache& glyphs) {
     const QRectF rect = um(item.rect);
     if (item.opaque) painter.fillRect(rect, Qt::white);
     if (item.text.isEmpty()) return;
-    painter.setFont(fonts.drawing(item.font));
+    painter.setFont(glyphs.use(item.font));
     painter.setPen(item.color);
-    // Top of the box is the top of the text cell, as a report line sits on
-    // the blank's line below it; the box does not clip (the composer has cut
-    // what does not fit across, and descenders may pass a tight box).
-    painter.drawText(rect, int(item.align | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
-                     item.text);
+    thread_local GlyphCache::Run run;
+    if (!glyphs.glyphs(item.text, run)) {
+        // Top of the box is the top of the text cell, as a report line sits
+        // on the blank's line below it; the box does not clip (the composer
+        // has cut what does not fit across, and descenders may pass a tight
+        // box).
+        painter.drawText(rect,
+                         int(item.align | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
+                         item.text);
+        return;
+    }
+    double x = rect.left();
+    if (item.align & Qt::AlignRight)
+        x = rect.right() - run.width;
+    else if (item.align & Qt::AlignHCenter)
+        x = rect.left() + (rect.width() - run.width) / 2;
+    QGlyphRun glyphRun;
+    glyphRun.setRawFont(glyphs.rawFont());
+    glyphRun.setGlyphIndexes(run.indexes);
+    glyphRun.setPositions(run.positions);
+    glyphRun.setUnderline(item.font.underline());
+    glyphRun.setStrikeOut(item.font.strikeOut());
+    painter.drawGlyphRun(QPointF(x, rect.top() + glyphs.ascent()), glyphRun);
 }
 
 void drawBox(QPainter& painter, const BoxItem& item) {
@@ -75,9 +79,14 @@ void drawLine(QPainter& painter, const LineItem& item) {
     painter.drawLine(um(item.line.p1()), um(item.line.p2()));
 }
 
+// The whole sheet: a printer's margins must not move what is placed from
+// the paper's edge (a printer's layout in its standard mode refuses margins
+// narrower than the printer's and keeps them).
 QPageLayout pageLayout(const ReportDocument& document) {
     const QPageSize size(document.paper, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+    QPageLayout layout(size, QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+    layout.setMode(QPageLayout::FullPageMode);
+    return layout;
 }
 
 QString cannotWrite(const QString& fileName, const QString& reason) {
@@ -94,10 +103,25 @@ bool paintPages(QPagedPaintDevice& device, const ReportDocument& document, int f
         for (int index = first; index <= last; ++index) {
             if (!firstPage && !device.newPage()) return false;
             firstPage = false;
-            paint(painter, document.pages[size_t(index)], document.paper);
+            paint(painter, document.page(index), document.paper);
         }
     }
     return painter.end();
+}
+
+// Through the painter: for fonts the PDF of our own making cannot embed.
+QString paintPdf(const ReportDocument& document, const QString& fileName) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return cannotWrite(fileName, file.errorString());
+    QPdfWriter writer(&file);
+    writer.setResolution(kPdfDpi);
+    writer.setPageLayout(pageLayout(document));
+    writer.setTitle(document.title);
+    writer.setCreator(QStringLiteral("vetdocs"));
+    const int last = document.pageCount() - 1;
+    if (!paintPages(writer, document, 0, last, 1) || !file.commit())
+        return cannotWrite(fileName, file.errorString());
+    return {};
 }
 
 }  // namespace
@@ -110,10 +134,10 @@ void paint(QPainter& painter, const Page& page, QSizeF paper, bool withUnderlay)
     if (withUnderlay && !page.underlay.isNull()) {
         painter.drawImage(um(QRectF(QPointF(), paper)), page.underlay);
     }
-    FontCache fonts;
+    thread_local GlyphCache glyphs;
     for (const PageItem& item : page.items) {
         if (const auto* text = std::get_if<TextItem>(&item)) {
-            drawText(painter, *text, fonts);
+            drawText(painter, *text, glyphs);
         } else if (const auto* box = std::get_if<BoxItem>(&item)) {
             drawBox(painter, *box);
         } else if (const auto* line = std::get_if<LineItem>(&item)) {
@@ -142,26 +166,27 @@ QImage image(const Page& page, QSizeF paper, int dpi, bool withUnderlay) {
 QString writePdf(const ReportDocument& document, const QString& fileName) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) return cannotWrite(fileName, file.errorString());
-    QPdfWriter writer(&file);
-    writer.setResolution(kPdfDpi);
-    writer.setPageLayout(pageLayout(document));
-    writer.setTitle(document.title);
-    writer.setCreator(QStringLiteral("vetdocs"));
-    const int last = int(document.pages.size()) - 1;
-    if (!paintPages(writer, document, 0, last, 1) || !file.commit())
-        return cannotWrite(fileName, file.errorString());
-    return {};
+    switch (PdfWriter::write(document, file)) {
+        case PdfWriter::Result::Written:
+            if (file.commit()) return {};
+            break;
+        case PdfWriter::Result::Unsupported:
+            file.cancelWriting();
+            return paintPdf(document, fileName);
+        case PdfWriter::Result::Failed:
+            break;
+    }
+    return cannotWrite(fileName, file.errorString());
 }
 
 void preparePrinter(const ReportDocument& document, QPrinter& printer) {
-    printer.setFullPage(true);
     printer.setPageLayout(pageLayout(document));
     printer.setDocName(document.title);
 }
 
 QString print(const ReportDocument& document, QPrinter& printer) {
     preparePrinter(document, printer);
-    const int count = int(document.pages.size());
+    const int count = document.pageCount();
     int first = 0;
     int last = count - 1;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {

@@ -94,6 +94,9 @@ struct ReportLayout {
     Band detail;
     // Printed once after the last detail; its count shows every detail.
     std::optional<Band> groupFooter;
+    // On every page, from the sheet's corner: its text a pattern for the
+    // sheet's number and the number of sheets, "Лист %1 из %2".
+    std::optional<TextControl> numbering;
     // Shown under the pages by the preview on request, never printed.
     QImage underlay;
 

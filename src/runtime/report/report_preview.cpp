@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -20,23 +21,21 @@
 #include <utility>
 
 #include "runtime/report/page_renderer.h"
+#include "runtime/report/printable_area.h"
+#include "runtime/report/station_printer.h"
 
 namespace {
 
 constexpr double kMmPerInch = 25.4;
-
-bool hasUnderlay(const ReportDocument& document) {
-    return std::any_of(document.pages.begin(), document.pages.end(),
-                       [](const Page& page) { return !page.underlay.isNull(); });
-}
 
 }  // namespace
 
 ReportPreview::ReportPreview(ReportDocument document, QWidget* parent)
     : QWidget(parent),
       document_(std::move(document)),
-      state_(int(document_.pages.size())),
+      state_(document_.pageCount()),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    StationPrinter::select(*printer_);  // without one the print dialog lists them
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Предварительный просмотр: %1").arg(document_.title));
     auto* layout = new QVBoxLayout(this);
@@ -114,7 +113,7 @@ QWidget* ReportPreview::makeToolBar() {
     connect(underlayBox_, &QCheckBox::toggled, this, &ReportPreview::setUnderlayShown);
     QAction* showBlank = bar->addWidget(underlayBox_);
     showBlank->setObjectName(QStringLiteral("showBlank"));
-    showBlank->setVisible(hasUnderlay(document_));
+    showBlank->setVisible(document_.hasUnderlay());
     bar->addSeparator();
 
     addAction(bar, QStringLiteral("close"), QStringLiteral("Закрыть"), [this] { closeWindow(); });
@@ -155,12 +154,12 @@ void ReportPreview::refresh() {
     pageBox_->setValue(state_.page() + 1);
     pageBox_->blockSignals(false);
     zoomLabel_->setText(QStringLiteral("%1 %").arg(state_.zoom()));
-    if (document_.pages.empty()) return;
+    if (document_.pageCount() == 0) return;
 
     const double ratio = devicePixelRatioF();
     const int dpi = qRound(logicalDpiX() * state_.zoom() / 100.0 * ratio);
-    QImage picture = PageRenderer::image(document_.pages[size_t(state_.page())], document_.paper,
-                                         dpi, underlayShown_);
+    QImage picture =
+        PageRenderer::image(document_.page(state_.page()), document_.paper, dpi, underlayShown_);
     picture.setDevicePixelRatio(ratio);
     sheet_->setPixmap(QPixmap::fromImage(picture));
     sheet_->resize(sheet_->sizeHint());
@@ -180,11 +179,32 @@ void ReportPreview::openPrintDialog() {
     dialog->setOptions(QAbstractPrintDialog::PrintPageRange |
                        QAbstractPrintDialog::PrintShowPageSize);
     dialog->setMinMax(1, state_.pageCount());
-    connect(dialog, &QDialog::accepted, this, [this] {
-        const QString error = PageRenderer::print(document_, *printer_);
-        if (!error.isEmpty()) showWarning(error);
-    });
+    connect(dialog, &QDialog::accepted, this, &ReportPreview::checkMarginsAndPrint);
     dialog->show();
+}
+
+// Values in the margins the printer cannot print are named before the
+// sheets are spent; the user prints anyway or goes back.
+void ReportPreview::checkMarginsAndPrint() {
+    const QMarginsF margins = StationPrinter::unprintableMargins(*printer_);
+    const QString notice = PrintableArea::notice(PrintableArea::outside(document_, margins),
+                                                 printer_->printerName(), margins);
+    if (notice.isEmpty()) return printNow();
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, windowTitle(), notice, QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("marginsNotice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    QPushButton* print = box->addButton(QStringLiteral("Печатать"), QMessageBox::AcceptRole);
+    box->addButton(QStringLiteral("Не печатать"), QMessageBox::RejectRole);
+    box->setDefaultButton(print);
+    connect(print, &QPushButton::clicked, this, &ReportPreview::printNow);
+    box->show();
+}
+
+void ReportPreview::printNow() {
+    const QString error = PageRenderer::print(document_, *printer_);
+    if (!error.isEmpty()) showWarning(error);
 }
 
 void ReportPreview::openPdfDialog() {

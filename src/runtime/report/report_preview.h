@@ -15,7 +15,9 @@ class QScrollArea;
 class QSpinBox;
 
 // The print preview of a composed report: opens maximised at 100 %, zooms,
-// pages, prints through the system print dialog and saves to PDF. Pages that
+// pages, prints through the system print dialog (on the station's printer
+// unless another is chosen there, naming first the values that fall where
+// the printer cannot print) and saves to PDF. Pages that
 // carry the blank's picture can be shown on it ("Показать бланк"); the blank
 // is never printed. The caller places the window (an MDI child or a top-level
 // window); the first show maximises it, or its MDI frame. The caller keeps
@@ -47,6 +49,8 @@ private:
                        const std::function<void()>& slot);
     void refresh();
     void openPrintDialog();
+    void checkMarginsAndPrint();
+    void printNow();
     void openPdfDialog();
     void savePdf(const QString& fileName);
     void closeWindow();

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QWheelEvent>
@@ -16,6 +17,7 @@
 
 namespace {
 
+const QColor kMarkFill(170, 205, 255);
 constexpr int kScrollRange = 1000;
 constexpr int kChangeCheckMs = 1000;
 constexpr int kWheelStep = 120;  // angle delta of one wheel notch
@@ -78,9 +80,9 @@ BrowseList::BrowseList(TableAccess& access, QWidget* parent)
     view_->installEventFilter(this);
     view_->viewport()->installEventFilter(this);
     scrollBar_->installEventFilter(this);
-    connect(view_, &QTableView::pressed, this, [this](const QModelIndex& index) {
-        navigate([this, row = index.row()] { pager_.select(row); }, Event::Click);
-    });
+    model_->setMarks([this](qint64 position) { return marks_.contains(position); }, kMarkFill);
+    connect(view_, &QTableView::pressed, this,
+            [this](const QModelIndex& index) { pressed(index.row()); });
     connect(view_, &QTableView::doubleClicked, this, &BrowseList::changeRecord);
     connect(scrollBar_, &QScrollBar::actionTriggered, this, &BrowseList::scrollBarAction);
     connect(scrollBar_, &QScrollBar::sliderReleased, this, &BrowseList::showPage);
@@ -111,6 +113,7 @@ void BrowseList::setSelectionColor(const QColor& fill) {
 }
 
 void BrowseList::setSource(std::unique_ptr<BrowseSource> source) {
+    clearMarks();  // rows of another order or filter
     source_ = std::move(source);
     locator_.reset();
     if (source_ && source_->locatorField() >= 0) {
@@ -224,6 +227,54 @@ void BrowseList::run(ToolbarAction action, Event cause) {
     }
 }
 
+void BrowseList::clearMarks() {
+    if (marks_.empty()) return;
+    marks_.clear();
+    model_->marksChanged();
+    emit marksChanged();
+}
+
+void BrowseList::pressed(int row) {
+    // The pop-up menu acts on the marks when it opens over one of them.
+    if (pressButton_ == Qt::RightButton && row < int(pager_.rows().size()) &&
+        marks_.contains(pager_.rows()[size_t(row)].position))
+        return;
+    const Qt::KeyboardModifiers modifiers = pressModifiers_;
+    if (modifiers & Qt::ControlModifier) {
+        // The row highlighted before is marked with the first one added.
+        if (marks_.empty() && currentRow() && pager_.current() != row) marks_.mark(*currentRow());
+        navigate([this, row] { pager_.select(row); }, Event::Click);
+        if (currentRow()) marks_.toggle(*currentRow());
+        model_->marksChanged();
+        emit marksChanged();
+        return;
+    }
+    markAround([this, row] { navigate([this, row] { pager_.select(row); }, Event::Click); },
+               modifiers);
+}
+
+void BrowseList::markAround(const std::function<void()>& moveStep,
+                            Qt::KeyboardModifiers modifiers) {
+    const bool extend = modifiers & Qt::ShiftModifier;
+    if (extend && !marks_.anchor() && currentRow()) marks_.setAnchor(*currentRow());
+    moveStep();
+    if (!extend) {
+        clearMarks();
+        if (currentRow()) marks_.setAnchor(*currentRow());
+        return;
+    }
+    if (currentRow() && source_) marks_.extendTo(*source_, *currentRow());
+    model_->marksChanged();
+    emit marksChanged();
+}
+
+void BrowseList::toggleMark() {
+    if (!currentRow()) return;
+    marks_.toggle(*currentRow());
+    model_->marksChanged();
+    emit marksChanged();
+}
+
 void BrowseList::refresh() {
     move([this] { pager_.refresh(); }, Event::NewRow);
 }
@@ -305,6 +356,12 @@ bool BrowseList::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == view_->viewport() && event->type() == QEvent::Resize) fitPageSize();
+    // The view reports the press without the keys held: they are noted here.
+    if (watched == view_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        pressModifiers_ = mouse->modifiers();
+        pressButton_ = mouse->button();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -314,10 +371,18 @@ void BrowseList::changeEvent(QEvent* event) {
 }
 
 bool BrowseList::keyPressed(QKeyEvent* key) {
+    if (key->key() == Qt::Key_Space && (key->modifiers() & Qt::ControlModifier)) {
+        toggleMark();
+        return true;
+    }
     if (std::optional<ToolbarAction> action = browseKeyAction(key->key(), key->modifiers())) {
         // Moves report themselves; the other keys are reported before the
         // window acts on the highlighted record.
-        if (!moves(*action)) emit listEvent(Event::Key);
+        if (moves(*action)) {
+            markAround([this, action] { run(*action, Event::Key); }, key->modifiers());
+            return true;
+        }
+        emit listEvent(Event::Key);
         run(*action, Event::Key);
         return true;
     }

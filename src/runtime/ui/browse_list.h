@@ -12,6 +12,7 @@
 #include "runtime/storage/table_access.h"
 #include "runtime/ui/browse_column.h"
 #include "runtime/ui/browse_locator.h"
+#include "runtime/ui/browse_marks.h"
 #include "runtime/ui/browse_pager.h"
 #include "runtime/ui/browse_source.h"
 #include "runtime/ui/toolbar_client.h"
@@ -55,6 +56,10 @@ public:
                           QAbstractButton* remove);
 
     const BrowsePager& pager() const { return pager_; }
+    // Rows marked with Ctrl+click, Shift+click, Ctrl+Space or Shift with a
+    // move key; a plain click or move, or a new source, clears them.
+    const BrowseMarks& marks() const { return marks_; }
+    void clearMarks();
     const StoredRecord* currentRow() const { return pager_.currentRow(); }
     BrowseModel* model() const { return model_; }
     QTableView* view() const { return view_; }
@@ -95,6 +100,7 @@ signals:
     void deleteRequested();
     void locateRequested();
     void helpRequested();
+    void marksChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,6 +108,11 @@ protected:
 
 private:
     void run(ToolbarAction action, Event cause);
+    void pressed(int row);
+    // Around a user's move: Shift marks from the anchor to the row reached,
+    // a plain move leaves nothing marked.
+    void markAround(const std::function<void()>& moveStep, Qt::KeyboardModifiers modifiers);
+    void toggleMark();
     // Moves by step, shows the page, loads the highlighted row and reports.
     void move(const std::function<void()>& step, Event cause);
     // As move, for the user's moves other than typing: a fresh locator value.
@@ -120,6 +131,9 @@ private:
     TableAccess& access_;
     std::unique_ptr<BrowseSource> source_;
     BrowsePager pager_;
+    BrowseMarks marks_;
+    Qt::KeyboardModifiers pressModifiers_;
+    Qt::MouseButton pressButton_ = Qt::NoButton;
     std::optional<BrowseLocator> locator_;
     QElapsedTimer clock_;
     QTimer changeTimer_;

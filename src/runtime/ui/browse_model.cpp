@@ -22,6 +22,15 @@ void BrowseModel::setSelectionColors(const QColor& fill, const QColor& text) {
     selectionText_ = text;
 }
 
+void BrowseModel::setMarks(std::function<bool(qint64)> marked, const QColor& fill) {
+    marked_ = std::move(marked);
+    markFill_ = fill;
+}
+
+void BrowseModel::marksChanged() {
+    if (!records_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 void BrowseModel::setPage(const std::vector<StoredRecord>& rows, int current) {
     // Rows come and go at the end only, so that the columns keep their
     // widths and the view its sideways scroll.
@@ -30,8 +39,11 @@ void BrowseModel::setPage(const std::vector<StoredRecord>& rows, int current) {
     if (after > before) beginInsertRows({}, before, after - 1);
     if (after < before) beginRemoveRows({}, after, before - 1);
     records_.assign(after, RecordBuffer(layout_));
-    for (int i = 0; i < after; ++i)
+    positions_.assign(after, 0);
+    for (int i = 0; i < after; ++i) {
         records_[i].setImage(rows[i].image);
+        positions_[i] = rows[i].position;
+    }
     current_ = current;
     if (after > before) endInsertRows();
     if (after < before) endRemoveRows();
@@ -55,6 +67,7 @@ int BrowseModel::columnCount(const QModelIndex& parent) const {
 
 QVariant BrowseModel::colour(int row, bool fill) const {
     if (row == current_) return fill ? selectionFill_ : selectionText_;
+    if (fill && marked_ && marked_(positions_[row])) return markFill_;
     if (!coloring_) return {};
     const BrowseRowColors colours = coloring_(row, records_[row]);
     const QColor& c = fill ? colours.fill : colours.text;

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,7 +14,7 @@
 
 // The loaded page of a browse list as a table model: one row per record of
 // the page, cells as the columns describe them, the highlighted row drawn in
-// the selection colours.
+// the selection colours and marked rows in the mark colour.
 class BrowseModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -24,6 +25,9 @@ public:
     const std::vector<BrowseColumn>& columns() const { return columns_; }
     void setRowColoring(BrowseRowColoring coloring);
     void setSelectionColors(const QColor& fill, const QColor& text);
+    // Which rows are marked, by stored position; their fill.
+    void setMarks(std::function<bool(qint64 position)> marked, const QColor& fill);
+    void marksChanged();
     void setBoldFont(const QFont& font) { boldFont_ = font; }
 
     // Shows the page with the row current highlighted (-1: none).
@@ -45,9 +49,12 @@ private:
     std::vector<BrowseColumn> columns_;
     std::vector<std::optional<Picture>> pictures_;
     std::vector<RecordBuffer> records_;
+    std::vector<qint64> positions_;
     int current_ = -1;
     BrowseRowColoring coloring_;
     QColor selectionFill_;
     QColor selectionText_;
+    std::function<bool(qint64)> marked_;
+    QColor markFill_;
     QFont boldFont_;
 };

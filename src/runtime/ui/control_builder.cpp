@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -35,6 +36,8 @@ QWidget* createControl(const ControlDef& def, QWidget* window) {
         }
         case ControlKind::CheckBox:
             return new QCheckBox(def.text, window);
+        case ControlKind::Radio:
+            return new QRadioButton(def.text, window);
         case ControlKind::DropCombo:
         case ControlKind::DropList: {
             auto* combo = new QComboBox(window);

@@ -14,6 +14,7 @@ enum class ControlKind {
     Prompt,  // the caption of an entry
     Button,
     CheckBox,
+    Radio,      // one choice of several; the window groups them
     DropCombo,  // an entry with a list to choose from
     DropList,   // a choice from a list only
     SpinBox,

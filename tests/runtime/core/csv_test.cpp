@@ -3,15 +3,17 @@
 #include "runtime/core/csv.h"
 
 TEST(Csv, FormatQuotesOnlyWhatNeedsIt) {
-    EXPECT_EQ(Csv::formatRow({QStringLiteral("a"), QStringLiteral("b,c"), QStringLiteral("say \"hi\""),
-                              QStringLiteral("two\nlines"), QString()}),
-              QStringLiteral("a,\"b,c\",\"say \"\"hi\"\"\",\"two\nlines\",\n"));
+    EXPECT_EQ(
+        Csv::formatRow({QStringLiteral("a"), QStringLiteral("b,c"), QStringLiteral("say \"hi\""),
+                        QStringLiteral("two\nlines"), QString()}),
+        QStringLiteral("a,\"b,c\",\"say \"\"hi\"\"\",\"two\nlines\",\n"));
 }
 
 TEST(Csv, ParseGivesBackWhatFormatWrote) {
     const QStringList fields = {QStringLiteral("ООО «Ромашка», г. Тула"), QStringLiteral("\"x\""),
                                 QString(), QStringLiteral("line1\nline2"), QStringLiteral(" pad ")};
-    const QString text = Csv::formatRow({QStringLiteral("h1"), QStringLiteral("h2")}) + Csv::formatRow(fields);
+    const QString text =
+        Csv::formatRow({QStringLiteral("h1"), QStringLiteral("h2")}) + Csv::formatRow(fields);
     const auto rows = Csv::parse(text);
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 2u);
@@ -31,4 +33,31 @@ TEST(Csv, OpenQuoteIsAnErrorWithItsLine) {
     Csv::ParseError error;
     EXPECT_FALSE(Csv::parse(u"a,b\n1,\"unclosed\n", &error));
     EXPECT_EQ(error.line, 2);
+}
+
+// What a spreadsheet would take for a formula opens as text, and reading
+// gives every text back as it was, apostrophes of its own included.
+TEST(Csv, FormulaLikeTextsAreProtectedAndComeBack) {
+    const struct {
+        const char16_t* text;
+        const char16_t* written;
+    } cases[] = {
+        {u"=HYPERLINK(\"http://x\")", u"'=HYPERLINK(\"http://x\")"},
+        {u"+7 900 000-00-00", u"'+7 900 000-00-00"},
+        {u"-5", u"'-5"},
+        {u"@SUM(A1)", u"'@SUM(A1)"},
+        {u"\tcmd", u"'\tcmd"},
+        {u"\rcmd", u"'\rcmd"},
+        {u"'=1", u"''=1"},
+        {u"'Ромашка'", u"'Ромашка'"},
+        {u"ООО «Ромашка» = 5", u"ООО «Ромашка» = 5"},
+        {u"'", u"'"},
+        {u"", u""},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(Csv::protectText(text), QString::fromUtf16(c.written));
+        EXPECT_EQ(Csv::unprotectText(Csv::protectText(text)), text);
+    }
 }

@@ -35,8 +35,8 @@ protected:
 
 TEST_F(ListReport, DetailsFlowDownTheDetailAreaUnderTheHeader) {
     const ReportDocument document = compose(3);
-    ASSERT_EQ(document.pages.size(), 1u);
-    const Page& page = document.pages[0];
+    ASSERT_EQ(document.pageCount(), 1);
+    const Page page = document.page(0);
     const TextItem* title = findText(page, QStringLiteral("Отчёт"));
     ASSERT_NE(title, nullptr);
     EXPECT_NEAR(title->rect.left(), 73, kMm);
@@ -58,38 +58,67 @@ TEST_F(ListReport, DetailsFlowDownTheDetailAreaUnderTheHeader) {
 TEST_F(ListReport, FullPageBreaksRepeatHeaderAndPrintFooterOnce) {
     // 260 mm hold 13 details of 20 mm.
     const ReportDocument document = compose(27);
-    ASSERT_EQ(document.pages.size(), 3u);
+    ASSERT_EQ(document.pageCount(), 3);
     EXPECT_EQ(document.details, 27);
-    for (const Page& page : document.pages) {
+    const std::vector<Page> pages = pagesOf(document);
+    for (const Page& page : pages) {
         EXPECT_NE(findText(page, QStringLiteral("Отчёт")), nullptr);
         EXPECT_EQ(std::get<BoxItem>(page.items[1]).rect.top(), 19);
     }
-    const TextItem* first = findText(document.pages[1], QStringLiteral("Запись 14"));
+    const TextItem* first = findText(pages[1], QStringLiteral("Запись 14"));
     ASSERT_NE(first, nullptr);
     EXPECT_NEAR(first->rect.top(), 30, kMm);
-    const TextItem* last13 = findText(document.pages[0], QStringLiteral("Запись 13"));
+    const TextItem* last13 = findText(pages[0], QStringLiteral("Запись 13"));
     ASSERT_NE(last13, nullptr);
     EXPECT_NEAR(last13->rect.top(), 270, kMm);
-    EXPECT_EQ(findText(document.pages[0], QStringLiteral("27")), nullptr);
-    EXPECT_EQ(findText(document.pages[1], QStringLiteral("27")), nullptr);
-    const TextItem* count = findText(document.pages[2], QStringLiteral("27"));
+    EXPECT_EQ(findText(pages[0], QStringLiteral("27")), nullptr);
+    EXPECT_EQ(findText(pages[1], QStringLiteral("27")), nullptr);
+    const TextItem* count = findText(pages[2], QStringLiteral("27"));
     ASSERT_NE(count, nullptr);
     EXPECT_NEAR(count->rect.top(), 30 + 20 + 2, kMm);
 }
 
 TEST_F(ListReport, FooterThatNoLongerFitsOpensAPageWithTheHeader) {
     const ReportDocument document = compose(13);
-    ASSERT_EQ(document.pages.size(), 2u);
-    const Page& last = document.pages[1];
+    ASSERT_EQ(document.pageCount(), 2);
+    const Page last = document.page(1);
     EXPECT_NE(findText(last, QStringLiteral("Отчёт")), nullptr);
     const TextItem* count = findText(last, QStringLiteral("13"));
     ASSERT_NE(count, nullptr);
     EXPECT_NEAR(count->rect.top(), 32, kMm);
 }
 
+// The sheet number stands where the layout puts it, on every sheet, and
+// every other item stays where it was without it.
+TEST_F(ListReport, EverySheetCarriesItsNumberAndTheCountAndNothingMoves) {
+    const std::vector<Page> without = pagesOf(compose(27));
+    layout_.numbering =
+        TextControl::label(QStringLiteral("?PAGE"), {145, 5}, QStringLiteral("Лист %1 из %2"))
+            .withSize(50, 4)
+            .aligned(TextAlign::Right);
+    const std::vector<Page> with = pagesOf(compose(27));
+    ASSERT_EQ(with.size(), 3u);
+    for (size_t p = 0; p < with.size(); ++p) {
+        SCOPED_TRACE(p);
+        const TextItem* number = findText(with[p], QStringLiteral("Лист %1 из 3").arg(p + 1));
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(number->rect, QRectF(145, 5, 50, 4));
+        EXPECT_EQ(number->align, Qt::AlignRight);
+        std::vector<TextItem> others;
+        for (const TextItem& text : textsOf(with[p]))
+            if (!text.numbering) others.push_back(text);
+        const std::vector<TextItem> before = textsOf(without[p]);
+        ASSERT_EQ(others.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(others[i].text, before[i].text);
+            EXPECT_EQ(others[i].rect, before[i].rect);
+        }
+    }
+}
+
 TEST_F(ListReport, NoDetailsNoPagesNoFooter) {
     const ReportDocument document = compose(0);
-    EXPECT_TRUE(document.pages.empty());
+    EXPECT_TRUE(document.pageCount() == 0);
     EXPECT_EQ(document.details, 0);
 }
 
@@ -97,11 +126,11 @@ TEST_F(ListReport, CountInADetailRunsWithTheDetails) {
     layout_.detail.add(TextControl::count(QStringLiteral("?N"), {180, 0}, QString()));
     const ReportDocument document = compose(2);
     QStringList running;
-    for (const TextItem& text : textsOf(document.pages[0])) {
+    for (const TextItem& text : textsOf(document.page(0))) {
         if (text.rect.left() == 190) running << text.text;
     }
     EXPECT_EQ(running, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-    EXPECT_NE(findText(document.pages[0], QStringLiteral("2")), nullptr);
+    EXPECT_NE(findText(document.page(0), QStringLiteral("2")), nullptr);
 }
 
 TEST(FullPageReport, EachDetailIsAPageShiftedByTheOrigin) {
@@ -120,12 +149,12 @@ TEST(FullPageReport, EachDetailIsAPageShiftedByTheOrigin) {
     }
     const ReportDocument document = composer.finish();
     EXPECT_EQ(document.title, QStringLiteral("forma3 Report"));
-    ASSERT_EQ(document.pages.size(), 3u);
-    const auto texts = textsOf(document.pages[2]);
+    ASSERT_EQ(document.pageCount(), 3);
+    const auto texts = textsOf(document.page(2));
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, QStringLiteral("третий"));
     EXPECT_EQ(texts[0].rect, QRectF(29, 26, 89, 4));
-    EXPECT_EQ(std::get<LineItem>(document.pages[2].items[1]).line, QLineF(15, 97, 65, 97));
+    EXPECT_EQ(std::get<LineItem>(document.page(2).items[1]).line, QLineF(15, 97, 65, 97));
 }
 
 TEST(FullPageReport, ChangesBetweenDetailsReachOnlyLaterPages) {
@@ -142,8 +171,8 @@ TEST(FullPageReport, ChangesBetweenDetailsReachOnlyLaterPages) {
     layout.origin = QPointF(1, 2);
     composer.addDetail();
     const ReportDocument document = composer.finish();
-    const auto before = textsOf(document.pages[0]);
-    const auto after = textsOf(document.pages[1]);
+    const auto before = textsOf(document.page(0));
+    const auto after = textsOf(document.page(1));
     EXPECT_EQ(before[0].rect.topLeft(), QPointF(24, 29));
     EXPECT_DOUBLE_EQ(before[0].font.pointSizeF(), 10);
     EXPECT_EQ(after[0].rect.topLeft(), QPointF(41, 52));
@@ -157,7 +186,7 @@ TEST(FullPageReport, UnderlayTravelsWithEveryPage) {
     composer.addDetail();
     composer.addDetail();
     const ReportDocument document = composer.finish();
-    for (const Page& page : document.pages)
+    for (const Page& page : pagesOf(document))
         EXPECT_FALSE(page.underlay.isNull());
 }
 
@@ -168,7 +197,7 @@ TextItem composeOne(const TextControl& control, const FontSpec& reportFont = Fon
     layout.detail.add(control);
     PageComposer composer(layout);
     composer.addDetail();
-    return textsOf(composer.finish().pages[0])[0];
+    return textsOf(composer.finish().page(0))[0];
 }
 
 TEST(TextWidths, LabelIsAsWideAsItsText) {

@@ -133,14 +133,116 @@ TEST_F(PdfOutput, PrinterGetsTheWholeSheetTheTitleAndTheChosenPages) {
 TEST_F(PdfOutput, TheBlankUnderlayIsNeverWritten) {
     QImage blank(210, 297, QImage::Format_RGB32);
     blank.fill(Qt::red);
-    for (Page& page : document_.pages)
+    ReportDocument withBlank;
+    for (Page page : pagesOf(document_)) {
         page.underlay = blank;
+        withBlank.addPage(page);
+    }
+    document_ = std::move(withBlank);
     const QString file = folder_.file(QStringLiteral("blank.pdf"));
     ASSERT_EQ(PageRenderer::writePdf(document_, file), QString());
     const QStringList images = poppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file})
                                    .split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(images.size(), 2) << "only the heading lines of the list:\n"
                                 << images.join(u'\n').toStdString();
+}
+
+// Fonts, sizes, styles and alignments as the reports and prints use them.
+ReportDocument mixedFonts() {
+    const auto text = [](QString content, QRectF rect, const char* family, double points, bool bold,
+                         Qt::Alignment align) {
+        QFont font(QString::fromLatin1(family));
+        font.setPointSizeF(points);
+        font.setBold(bold);
+        font.setKerning(false);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        return TextItem{.rect = rect, .text = std::move(content), .font = font, .align = align};
+    };
+    Page page;
+    page.items = {
+        text(QStringLiteral("Заголовок"), {63, 11, 80, 4}, "Liberation Sans", 9, true,
+             Qt::AlignLeft),
+        text(QStringLiteral("Кому"), {49, 30, 101, 5}, "Liberation Sans", 7, false, Qt::AlignLeft),
+        text(QStringLiteral("1034"), {14, 30, 20, 4}, "Liberation Sans", 8, false, Qt::AlignRight),
+        text(QStringLiteral("Середина"), {23, 76, 168, 4}, "Liberation Serif", 12, false,
+             Qt::AlignHCenter),
+        text(QStringLiteral("Моно"), {24, 150, 60, 4}, "Liberation Mono", 10, true, Qt::AlignLeft),
+        text(QStringLiteral("Снова"), {24, 200, 60, 4}, "Liberation Sans", 10, false,
+             Qt::AlignLeft),
+    };
+    ReportDocument document;
+    document.title = QStringLiteral("mixed");
+    document.addPage(page);
+    return document;
+}
+
+// The PDF of our own making and the painter's PDF (which printers get) put
+// every word at the same place, to a hundredth of a millimetre.
+TEST(PdfFile, PlacesEveryWordWhereThePainterDoes) {
+    TempFolder folder;
+    const ReportDocument document = mixedFonts();
+    const QString ours = folder.file(QStringLiteral("ours.pdf"));
+    ASSERT_EQ(PageRenderer::writePdf(document, ours), QString());
+    const QString painted = folder.file(QStringLiteral("painted.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(painted);
+    ASSERT_EQ(PageRenderer::print(document, printer), QString());
+    const PdfText a = readPdf(ours);
+    const PdfText b = readPdf(painted);
+    ASSERT_EQ(a.words.size(), 6u);
+    for (const auto& [word, box] : b.words) {
+        SCOPED_TRACE(word.toStdString());
+        ASSERT_TRUE(a.words.count(word));
+        const WordBox& mine = a.words.at(word);
+        constexpr double kHundredth = 0.01 * kPointsPerMm;
+        EXPECT_NEAR(mine.xMin, box.xMin, kHundredth);
+        EXPECT_NEAR(mine.xMax, box.xMax, kHundredth);
+        EXPECT_NEAR(mine.yMin, box.yMin, kHundredth);
+        EXPECT_NEAR(mine.yMax, box.yMax, kHundredth);
+    }
+}
+
+// A face used in several sizes is embedded once, with what is needed to
+// find and copy its text.
+TEST(PdfFile, EmbedsEachFaceOnce) {
+    TempFolder folder;
+    const QString file = folder.file(QStringLiteral("fonts.pdf"));
+    ASSERT_EQ(PageRenderer::writePdf(mixedFonts(), file), QString());
+    const QStringList fonts =
+        poppler(QStringLiteral("pdffonts"), {file}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    QStringList names;
+    for (const QString& line : fonts) {
+        // name, type..., encoding, emb, sub, uni, object number, generation
+        const QStringList columns = line.simplified().split(u' ');
+        ASSERT_GE(columns.size(), 6) << line.toStdString();
+        names << columns.first();
+        EXPECT_EQ(columns[columns.size() - 5], QStringLiteral("yes")) << "embedded";
+        EXPECT_EQ(columns[columns.size() - 3], QStringLiteral("yes")) << "with its characters";
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("LiberationMono-Bold"),
+                                  QStringLiteral("LiberationSans-Bold"),
+                                  QStringLiteral("LiberationSans-Regular"),
+                                  QStringLiteral("LiberationSerif-Regular")}));
+}
+
+// A character the face lacks is drawn by the painter in a face that has it,
+// as on screen.
+TEST(PdfFile, ACharacterTheFaceLacksIsStillPrinted) {
+    TempFolder folder;
+    ReportDocument document;
+    QFont arial(QStringLiteral("Liberation Sans"));
+    arial.setPointSize(10);
+    document.addPage(Page{
+        {TextItem{
+            .rect = QRectF(20, 20, 100, 5), .text = QStringLiteral("Проверено ✓"), .font = arial}},
+        {}});
+    const QString file = folder.file(QStringLiteral("substitute.pdf"));
+    ASSERT_EQ(PageRenderer::writePdf(document, file), QString());
+    const PdfText pdf = readPdf(file);
+    EXPECT_TRUE(pdf.words.count(QStringLiteral("Проверено")));
+    EXPECT_TRUE(pdf.words.count(QStringLiteral("✓")));
 }
 
 // The message is ours alone: no warning of the painter reaches the console.
@@ -150,7 +252,9 @@ TEST(PdfFailure, UnwritableFileGivesAMessage) {
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
             if (type != QtDebugMsg) ++warnings;
         });
-    const ReportDocument document{QStringLiteral("r"), {210, 297}, {Page{}}, 1};
+    ReportDocument document;
+    document.title = QStringLiteral("r");
+    document.addPage(Page{});
     const QString error =
         PageRenderer::writePdf(document, QStringLiteral("/nonexistent/dir/x.pdf"));
     qInstallMessageHandler(previous);

@@ -35,7 +35,7 @@ TEST_F(Pass, ReadsInChunksAndReportsProgress) {
     EXPECT_EQ(pass.percent(), 100);
     const ReportDocument document = pass.takeDocument();
     EXPECT_EQ(document.details, 45);
-    EXPECT_EQ(document.pages.size(), 4u);
+    EXPECT_EQ(document.pageCount(), 4);
 }
 
 TEST_F(Pass, ABatchKeepsReadingChunksWithinItsBudget) {
@@ -53,7 +53,7 @@ TEST_F(Pass, CancelStopsReadingAndKeepsNoPages) {
     EXPECT_FALSE(pass.step());
     EXPECT_EQ(pass.runToEnd(), ReportOutcome::Cancelled);
     EXPECT_EQ(source_.position(), 10);
-    EXPECT_TRUE(pass.takeDocument().pages.empty());
+    EXPECT_TRUE(pass.takeDocument().pageCount() == 0);
 }
 
 TEST_F(Pass, NothingSelectedEndsWithNoRecords) {
@@ -61,7 +61,7 @@ TEST_F(Pass, NothingSelectedEndsWithNoRecords) {
     ReportPass pass(layout_, source_, kOneChunk);
     EXPECT_EQ(pass.runToEnd(), ReportOutcome::NoRecords);
     EXPECT_EQ(source_.position(), 45);
-    EXPECT_TRUE(pass.takeDocument().pages.empty());
+    EXPECT_TRUE(pass.takeDocument().pageCount() == 0);
     EXPECT_EQ(noRecordsTitle(), QStringLiteral("No Records"));
     EXPECT_EQ(noRecordsText(), QStringLiteral("There are no records available to process."));
 }
@@ -76,7 +76,7 @@ TEST_F(Pass, ReadErrorEndsWithoutPages) {
     source_.failAt = 20;
     ReportPass pass(layout_, source_, kOneChunk);
     EXPECT_EQ(pass.runToEnd(), ReportOutcome::Failed);
-    EXPECT_TRUE(pass.takeDocument().pages.empty());
+    EXPECT_TRUE(pass.takeDocument().pageCount() == 0);
 }
 
 TEST_F(Pass, OnlySelectedRecordsPrint) {
@@ -85,8 +85,8 @@ TEST_F(Pass, OnlySelectedRecordsPrint) {
     ASSERT_EQ(pass.runToEnd(), ReportOutcome::Completed);
     const ReportDocument document = pass.takeDocument();
     EXPECT_EQ(document.details, 9);
-    EXPECT_NE(findText(document.pages[0], QStringLiteral("45")), nullptr);
-    EXPECT_NE(findText(document.pages[0], QStringLiteral("9")), nullptr) << "the footer's count";
+    EXPECT_NE(findText(document.page(0), QStringLiteral("45")), nullptr);
+    EXPECT_NE(findText(document.page(0), QStringLiteral("9")), nullptr) << "the footer's count";
 }
 
 // A source slow enough that a run spans many timer ticks.
@@ -175,7 +175,7 @@ TEST_F(Run, CancelStopsAtOnceAndPreviewsNothing) {
     const qsizetype stoppedAt = source.position();
     waitFor([] { return false; }, 300);
     EXPECT_EQ(source.position(), stoppedAt);
-    EXPECT_TRUE(run.takeDocument().pages.empty());
+    EXPECT_TRUE(run.takeDocument().pageCount() == 0);
     EXPECT_EQ(noRecordsNotice(), nullptr);
 }
 

@@ -75,7 +75,7 @@ ReportDocument threePages(bool withBlank) {
         Page page;
         page.underlay = blank;
         page.items.emplace_back(BoxItem{QRectF(10, 10 + i, 50, 20)});
-        document.pages.push_back(page);
+        document.addPage(page);
     }
     document.details = 3;
     return document;

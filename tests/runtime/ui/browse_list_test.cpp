@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "browse_test_table.h"
 #include "runtime/ui/browse_list.h"
@@ -80,6 +81,27 @@ protected:
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
                           Qt::NoModifier);
         QApplication::sendEvent(list.view()->viewport(), &event);
+    }
+    // A press as the mouse makes it, with the keys held.
+    void pressWith(int row, Qt::KeyboardModifiers modifiers,
+                   Qt::MouseButton button = Qt::LeftButton) {
+        const QPoint at = list.view()->visualRect(list.model()->index(row, 1)).center();
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, list.view()->viewport()->mapToGlobal(at), button,
+                              type == QEvent::MouseButtonPress ? button : Qt::NoButton, modifiers);
+            QApplication::sendEvent(list.view()->viewport(), &event);
+        }
+    }
+    // The numbers of the marked rows, in order.
+    std::vector<qint64> marked() {
+        std::vector<qint64> numbers;
+        for (const qint64 position : list.marks().positions()) {
+            table.access().fetch(position);
+            numbers.push_back(table.access().record().integer(People::NUM));
+        }
+        list.refresh();  // the buffer back to the highlighted row
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
     }
     void doubleClick(int row) {
         for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
@@ -365,6 +387,56 @@ TEST_F(BrowseListTest, ChangesMadeElsewhereShowWhileTheListIsEnabled) {
     EXPECT_EQ(list.pager().current(), 1);
     EXPECT_EQ(highlighted(), 2);
     EXPECT_EQ(table.access().record().text(People::NAME), QStringLiteral("N2"));
+}
+
+using Marked = std::vector<qint64>;
+
+TEST_F(BrowseListTest, CtrlAndShiftClicksMarkRowsAcrossPages) {
+    int changes = 0;
+    QObject::connect(&list, &BrowseList::marksChanged, [&] { ++changes; });
+    pressWith(2, Qt::NoModifier);
+    EXPECT_TRUE(list.marks().empty());
+    pressWith(4, Qt::ControlModifier);
+    EXPECT_EQ(marked(), (Marked{3, 5})) << "the row highlighted before joins the first mark";
+    EXPECT_EQ(highlighted(), 5);
+    pressWith(4, Qt::ControlModifier);
+    EXPECT_EQ(marked(), (Marked{3})) << "a second Ctrl+click takes the mark off";
+    pressWith(6, Qt::ShiftModifier);
+    EXPECT_EQ(marked(), (Marked{3, 5, 6, 7})) << "from the row last clicked";
+    EXPECT_GT(changes, 0);
+
+    const int page = list.pager().pageSize();
+    list.nextPage();
+    const qint64 reached = firstShown();
+    pressWith(0, Qt::ShiftModifier);
+    EXPECT_EQ(list.marks().count(), 4 + int(reached - 7)) << "every row between, across the pages";
+    EXPECT_GT(reached, qint64(page));
+
+    list.firstPage();
+    const auto fill = [&](int row) { return cell(row, 1, Qt::BackgroundRole).value<QColor>(); };
+    EXPECT_EQ(fill(2), QColor(170, 205, 255)) << "a marked row";
+    EXPECT_EQ(fill(3), QColor()) << "an unmarked even row";
+    EXPECT_EQ(fill(0), kBar) << "the highlighted row keeps the selection bar";
+
+    pressWith(1, Qt::NoModifier);
+    EXPECT_TRUE(list.marks().empty()) << "a plain click starts afresh";
+}
+
+TEST_F(BrowseListTest, KeysMarkAndThePopUpMenuKeepsTheMarks) {
+    press(Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(marked(), (Marked{1}));
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(marked(), (Marked{1, 2, 3, 4}));
+    EXPECT_EQ(highlighted(), 4);
+    pressWith(1, Qt::NoModifier, Qt::RightButton);
+    EXPECT_EQ(marked(), (Marked{1, 2, 3, 4})) << "the menu opens over a marked row";
+    EXPECT_EQ(highlighted(), 4);
+    press(Qt::Key_Down);
+    EXPECT_TRUE(list.marks().empty()) << "a plain move starts afresh";
+    pressWith(5, Qt::ControlModifier);
+    list.setSource(std::make_unique<BrowseTableSource>(table.access(), People::ByName));
+    EXPECT_TRUE(list.marks().empty()) << "another order, other rows";
 }
 
 }  // namespace
