@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <QFileDevice>
 #include <span>
 
 #include "app/commands.h"
@@ -31,6 +32,21 @@ void printUsage(QTextStream& s) {
     for (const Command& c : kCommands)
         s << "  " << QString::fromLatin1(c.name).leftJustified(10) << QString::fromUtf8(c.summary)
           << "\n";
+    s << "\n" << CommandSupport::exitStatusText();
+}
+
+// What a command wrote to its output must have got there: a full disk or a
+// closed pipe behind it fails the command.
+int checkedOutput(int code, CommandIo& io) {
+    io.out.flush();
+    if (io.out.status() == QTextStream::Ok) return code;
+    const auto* device = qobject_cast<QFileDevice*>(io.out.device());
+    io.err << "Не удалось записать в стандартный вывод: "
+           << (device && device->error() == QFileDevice::ResourceError
+                   ? QStringLiteral("нет места на диске")
+                   : QStringLiteral("ошибка записи"))
+           << ".\n";
+    return code == CommandSupport::kDone ? CommandSupport::kFailure : code;
 }
 
 }  // namespace
@@ -42,7 +58,9 @@ bool isCommandLine(const QStringList& args) {
             ++i;
             continue;
         }
-        return findCommand(a) || a == QLatin1String("--help") || a == QLatin1String("-h");
+        // Any word is a command, a mistyped one too: it is answered, never
+        // taken for a start of the windows. Options are Qt's own.
+        return !a.startsWith(u'-') || a == QLatin1String("--help") || a == QLatin1String("-h");
     }
     return false;
 }
@@ -63,5 +81,5 @@ int runCommandLine(const QStringList& args, CommandIo& io) {
         printUsage(io.err);
         return CommandSupport::kUsage;
     }
-    return command->run(args.mid(i + 1), io);
+    return checkedOutput(command->run(args.mid(i + 1), io), io);
 }

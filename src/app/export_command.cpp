@@ -1,4 +1,3 @@
-#include <QSaveFile>
 
 #include "app/commands.h"
 #include "data/certificate_csv.h"
@@ -8,6 +7,7 @@
 #include "register/register_expressions.h"
 #include "register/register_orders.h"
 #include "runtime/core/csv.h"
+#include "runtime/core/output_file.h"
 #include "runtime/storage/table_set.h"
 
 namespace {
@@ -21,7 +21,10 @@ const QString kUsage = QStringLiteral(
     "--filter оставляет свидетельства, для которых выражение истинно, как фильтр реестра:\n"
     "  --filter \"INSTRING('РОМАШ', UPPER(FR3:s2), 1, 1) AND FR3:datav >= 81649\"\n"
     "--fuzzy выводит все свидетельства, самые похожие на ТЕКСТ первыми, как поиск реестра\n"
-    "(вместо --order).");
+    "(вместо --order).\n"
+    "Если хоть одно свидетельство не прочитано (запись повреждена, файл занят), выгрузка\n"
+    "завершается с ошибкой и ФАЙЛ не записывается; прежний ФАЙЛ остаётся как был. Файл\n"
+    "свидетельств только читается.");
 
 std::optional<int> keyForOrder(const QString& order) {
     if (order == QLatin1String("stored")) return -1;
@@ -37,46 +40,67 @@ struct Selection {
     std::optional<Expression> filter;
 };
 
+// How writing the certificates ended.
+enum class Outcome { Written, NotRead, NotWritten };
+
 bool writeRecord(const RecordBuffer& record, QTextStream& out) {
     out << Csv::formatRow(CertificateCsv::fields(record));
     return out.status() == QTextStream::Ok;
 }
 
-// Every certificate the filter accepts, in the order of key (-1: stored order).
-bool writeInKeyOrder(TableAccess& table, const Selection& selection, QTextStream& out) {
+// Every certificate the filter accepts, in the order of key (-1: stored
+// order). Ends as soon as a page was not read whole or the output failed.
+Outcome writeInKeyOrder(TableAccess& table, const Selection& selection, QTextStream& out) {
     ReadRequest request;
     request.key = selection.key;
     request.limit = 500;
     RecordBuffer record(FR3::layout());
     for (;;) {
         const auto page = table.read(request);
+        if (table.lastResult() != SQLITE_OK) return Outcome::NotRead;
         for (const StoredRecord& stored : page) {
             record.setImage(stored.image);
             if (selection.filter && !selection.filter->isTrue(&record)) continue;
-            if (!writeRecord(record, out)) return false;
+            if (!writeRecord(record, out)) return Outcome::NotWritten;
         }
-        if (static_cast<int>(page.size()) < request.limit) return true;
+        if (static_cast<int>(page.size()) < request.limit) return Outcome::Written;
         request.after = page.back();
     }
 }
 
 // The register's fuzzy order over the certificates the filter accepts.
-bool writeInFuzzyOrder(TableAccess& table, ErrorManager& errors, const Selection& selection,
-                       QTextStream& out) {
+// Certificates deleted meanwhile are left out, as the register leaves them.
+Outcome writeInFuzzyOrder(TableAccess& table, ErrorManager& errors, const Selection& selection,
+                          QTextStream& out) {
     RegisterCatalog catalog(table, errors);
-    if (!catalog.update(true, selection.filter ? &*selection.filter : nullptr)) return false;
+    if (!catalog.update(true, selection.filter ? &*selection.filter : nullptr) ||
+        catalog.incomplete())
+        return Outcome::NotRead;
     const auto rows =
         RegisterOrders::byLikeness(catalog, FuzzyMatcher::PreparedQuery(selection.fuzzy));
-    for (const RegisterRow& row : rows)
-        if (table.fetch(row.position) && !writeRecord(table.record(), out)) return false;
-    return true;
+    for (const RegisterRow& row : rows) {
+        if (!table.fetch(row.position)) {
+            if (table.lastResult() == SQLITE_NOTFOUND) continue;
+            return Outcome::NotRead;
+        }
+        if (!writeRecord(table.record(), out)) return Outcome::NotWritten;
+    }
+    return Outcome::Written;
 }
 
-bool writeCertificates(TableAccess& table, ErrorManager& errors, const Selection& selection,
-                       QTextStream& out) {
+Outcome writeCertificates(TableAccess& table, ErrorManager& errors, const Selection& selection,
+                          QTextStream& out) {
     out << Csv::formatRow(CertificateCsv::header());
     if (!selection.fuzzy.isEmpty()) return writeInFuzzyOrder(table, errors, selection, out);
     return writeInKeyOrder(table, selection, out);
+}
+
+// Ends an export that did not write every certificate it selected.
+int unfinished(const TableAccess& table, const QString& fileName, CommandIo& io) {
+    io.err << "Выгрузка не закончена: не все свидетельства прочитаны";
+    if (!fileName.isEmpty()) io.err << "; файл " << fileName << " не записан";
+    io.err << ".\n";
+    return CommandSupport::failureStatus(table);
 }
 
 // The expression with a mark under the place of the fault.
@@ -144,26 +168,30 @@ int runExport(const QStringList& args, CommandIo& io) {
     if (!CommandSupport::useDataFolder(*dir, true, io)) return CommandSupport::kFailure;
 
     ConsoleErrorManager errors(&io.err);
-    TableSet tables(vetdocsSchema(), errors);
+    TableSet tables(vetdocsSchema(), errors, TableUse::Read);
     TableRelation& certificates = tables.relate(u"FORMA3");
-    if (!certificates.open()) return CommandSupport::kFailure;
+    TableAccess& table = certificates.access();
+    if (!certificates.open()) return CommandSupport::failureStatus(table);
 
-    if (parser.positionalArguments().isEmpty())
-        return writeCertificates(certificates.access(), errors, *selection, io.out)
-                   ? 0
-                   : CommandSupport::kFailure;
-    QSaveFile file(parser.positionalArguments().first());
-    if (!file.open(QIODevice::WriteOnly)) {
-        io.err << "Не удалось создать файл " << file.fileName() << ": " << file.errorString()
-               << "\n";
+    // Standard output tells its own failure when the command ends.
+    const QString fileName = parser.positionalArguments().value(0);
+    if (fileName.isEmpty()) {
+        const Outcome outcome = writeCertificates(table, errors, *selection, io.out);
+        if (outcome == Outcome::NotRead) return unfinished(table, {}, io);
+        return outcome == Outcome::Written ? CommandSupport::kDone : CommandSupport::kFailure;
+    }
+    OutputFile file(fileName);
+    if (!file.open()) {
+        io.err << file.error() << "\n";
         return CommandSupport::kFailure;
     }
     QTextStream out(&file);
-    if (!writeCertificates(certificates.access(), errors, *selection, out) ||
-        !(out.flush(), file.commit())) {
-        io.err << "Не удалось записать файл " << file.fileName() << ": " << file.errorString()
-               << "\n";
+    const Outcome outcome = writeCertificates(table, errors, *selection, out);
+    out.flush();
+    if (outcome == Outcome::NotRead) return unfinished(table, fileName, io);
+    if (outcome != Outcome::Written || !file.commit()) {
+        io.err << file.error() << "\n";
         return CommandSupport::kFailure;
     }
-    return 0;
+    return CommandSupport::kDone;
 }

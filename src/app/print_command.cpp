@@ -8,6 +8,7 @@
 #include "print/certificate_print.h"
 #include "runtime/report/page_renderer.h"
 #include "runtime/report/report_pass.h"
+#include "runtime/storage/table_set.h"
 
 namespace {
 
@@ -17,8 +18,9 @@ const QString kUsage = QStringLiteral(
     "Записывает в PDF страницы, которые печать свидетельства № N дала бы на бланк:\n"
     "certificate — свидетельство (по умолчанию), counterfoil — корешок, back — обратную\n"
     "сторону. Места и шрифт значений берутся из активной настройки печати (LAST.DAT рабочей\n"
-    "папки); --shift сдвигает всю форму на X мм вправо и Y мм вниз, каждое от -50 до 50,\n"
-    "например --shift=5,-3. Бланк в PDF не попадает, как и при печати.");
+    "папки; если её нет, стандартная настройка); --shift сдвигает всю форму на X мм вправо\n"
+    "и Y мм вниз, каждое от -50 до 50, например --shift=5,-3. Бланк в PDF не попадает, как\n"
+    "и при печати. Таблицы только читаются: ни один файл, кроме PDF, не создаётся.");
 
 constexpr qint64 kLargestNumber = 999'999'999;  // FR3:NFORM holds nine digits
 
@@ -109,9 +111,16 @@ int runPrint(const QStringList& args, CommandIo& io) {
         return CommandSupport::kFailure;
 
     ConsoleErrorManager errors(&io.err);
-    TableSet tables(vetdocsSchema(), errors);
+    TableSet tables(vetdocsSchema(), errors, TableUse::Read);
     CertificatePrint print(tables, request.side, request.number, request.shift);
-    if (!print.open()) return CommandSupport::kFailure;
+    // A failure of either table fails the print; the one that failed says why.
+    const auto failure = [&] {
+        const TableAccess& certificates = tables.access(u"FORMA3");
+        return CommandSupport::failureStatus(certificates.lastResult() != SQLITE_OK
+                                                 ? certificates
+                                                 : tables.access(u"LAST"));
+    };
+    if (!print.open()) return failure();
     ReportPass pass(print.layout(), print.source());
     switch (pass.runToEnd()) {
         case ReportOutcome::Completed:
@@ -119,14 +128,16 @@ int runPrint(const QStringList& args, CommandIo& io) {
         case ReportOutcome::NoRecords:
             io.err << "Свидетельства № " << request.number << " нет в папке " << request.dataFolder
                    << "; файл " << request.pdf << " не записан.\n";
-            return CommandSupport::kFailure;
+            return CommandSupport::kNothingSelected;
         default:
-            return CommandSupport::kFailure;
+            io.err << "Свидетельство № " << request.number << " не напечатано; файл " << request.pdf
+                   << " не записан.\n";
+            return failure();
     }
     const QString error = PageRenderer::writePdf(pass.takeDocument(), request.pdf);
     if (!error.isEmpty()) {
         io.err << error << "\n";
         return CommandSupport::kFailure;
     }
-    return 0;
+    return CommandSupport::kDone;
 }

@@ -5,7 +5,7 @@ CertificatePrint::CertificatePrint(TableSet& tables, PrintSide side, qint64 numb
       profiles_(tables.relate(u"LAST")),
       shift_(shift),
       layout_(side, certificates_.access().record()),
-      source_(certificates_.access(), number, [this] { preparePage(); }) {}
+      source_(certificates_.access(), number, [this] { return preparePage(); }) {}
 
 CertificatePrint::~CertificatePrint() {
     if (opened_ > 1) profiles_.close();
@@ -18,9 +18,13 @@ bool CertificatePrint::open() {
     return opened_ == 2;
 }
 
-void CertificatePrint::preparePage() {
-    if (given_) return layout_.place(*given_, shift_);
+bool CertificatePrint::preparePage() {
+    if (given_) {
+        layout_.place(*given_, shift_);
+        return true;
+    }
     TableAccess& profile = profiles_.access();
     Profile::readActive(profile);
     layout_.place(profile.record(), shift_);
+    return profile.lastResult() == SQLITE_OK;
 }

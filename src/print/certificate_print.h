@@ -11,7 +11,7 @@
 // command line run it: the layout, and the pass's source over FORMA3 for
 // the number taken at the start. Before each page the active profile is
 // read afresh, every control placed from it and the page moved by the shift
-// taken at the start.
+// taken at the start; a profile that cannot be read fails the print.
 class CertificatePrint {
 public:
     CertificatePrint(TableSet& tables, PrintSide side, qint64 number, QPointF shift);
@@ -30,7 +30,8 @@ public:
     RecordSource& source() { return source_; }
 
 private:
-    void preparePage();
+    // False when the profile could not be read.
+    bool preparePage();
 
     TableRelation& certificates_;
     TableRelation& profiles_;

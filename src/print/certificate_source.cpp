@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kPageSize = 50;
-
 Expression compileFilter(qint64 number) {
     ExpressionContext context;
     context.addLayout(FR3::layout());
@@ -20,7 +18,7 @@ Expression compileFilter(qint64 number) {
 }  // namespace
 
 CertificateSource::CertificateSource(TableAccess& certificates, qint64 number,
-                                     std::function<void()> preparePage)
+                                     std::function<bool()> preparePage)
     : certificates_(certificates),
       number_(number),
       preparePage_(std::move(preparePage)),
@@ -29,22 +27,12 @@ CertificateSource::CertificateSource(TableAccess& certificates, qint64 number,
 std::vector<StoredRecord> CertificateSource::select() {
     std::vector<StoredRecord> selected;
     RecordBuffer record(FR3::layout());
-    ReadRequest request;
-    request.key = FR3::K2;
-    request.from = QVariant(number_);
-    request.limit = kPageSize;
-    for (;;) {
-        const auto page = certificates_.read(request);
-        for (const StoredRecord& stored : page) {
-            record.setImage(stored.image);
-            // Past the number the key holds no more candidates.
-            if (record.integer(FR3::NFORM) != number_) return inPermitOrder(selected);
-            if (filter_.isTrue(&record)) selected.push_back(stored);
-        }
-        if (int(page.size()) < request.limit) return inPermitOrder(selected);
-        request.from.reset();
-        request.after = page.back();
+    for (const StoredRecord& stored : certificates_.withKey(FR3::K2, QVariant(number_))) {
+        record.setImage(stored.image);
+        if (filter_.isTrue(&record)) selected.push_back(stored);
     }
+    failed_ = certificates_.lastResult() != SQLITE_OK;
+    return inPermitOrder(selected);
 }
 
 std::vector<StoredRecord> CertificateSource::inPermitOrder(
@@ -64,12 +52,12 @@ std::vector<StoredRecord> CertificateSource::inPermitOrder(
 int CertificateSource::fetch(int max, const std::function<void()>& printDetail) {
     if (!selected_) selected_ = select();
     int read = 0;
-    for (; read < max && next_ < selected_->size(); ++read) {
+    for (; !failed_ && read < max && next_ < selected_->size(); ++read) {
         certificates_.load((*selected_)[next_++]);
-        preparePage_();
-        printDetail();
+        failed_ = !preparePage_();
+        if (!failed_) printDetail();
     }
-    return read;
+    return failed_ ? -1 : read;
 }
 
 double CertificateSource::progress() const {

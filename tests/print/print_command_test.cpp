@@ -143,7 +143,7 @@ TEST_P(PrintCommandErrors, SayWhatIsWrongAndWriteNoFile) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintCommandErrors,
     ::testing::Values(
-        ErrorCase{"NoSuchNumber", {"--number", "9"}, 1, "Свидетельства № 9 нет"},
+        ErrorCase{"NoSuchNumber", {"--number", "9"}, 3, "Свидетельства № 9 нет"},
         ErrorCase{"NumberZero", {"--number", "0"}, 2, "нужно целое число от 1"},
         ErrorCase{"NumberNotANumber", {"--number", "7a"}, 2, "нужно целое число от 1"},
         ErrorCase{"NoNumber", {}, 2, "--number"},

@@ -2,9 +2,9 @@
 
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 
+#include "runtime/core/output_file.h"
 #include "runtime/report/report_font.h"
 
 namespace PageRenderer {
@@ -140,17 +140,17 @@ QImage image(const Page& page, QSizeF paper, int dpi, bool withUnderlay) {
 // Written aside and put in place when complete: a failure leaves an
 // earlier file of the name as it was.
 QString writePdf(const ReportDocument& document, const QString& fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return cannotWrite(fileName, file.errorString());
+    OutputFile file(fileName);
+    if (!file.open()) return file.error();
     QPdfWriter writer(&file);
     writer.setResolution(kPdfDpi);
     writer.setPageLayout(pageLayout(document));
     writer.setTitle(document.title);
     writer.setCreator(QStringLiteral("vetdocs"));
     const int last = int(document.pages.size()) - 1;
-    if (!paintPages(writer, document, 0, last, 1) || !file.commit())
-        return cannotWrite(fileName, file.errorString());
-    return {};
+    if (!paintPages(writer, document, 0, last, 1) && file.error().isEmpty())
+        return cannotWrite(fileName, QStringLiteral("страницы не нарисованы"));
+    return file.commit() ? QString() : file.error();
 }
 
 void preparePrinter(const ReportDocument& document, QPrinter& printer) {

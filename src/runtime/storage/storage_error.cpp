@@ -1,6 +1,7 @@
 #include "runtime/storage/storage_error.h"
 
 QString storageErrorText(int result) {
+    if (result == kRecordDamaged) return QStringLiteral("запись повреждена");
     switch (result & 0xFF) {
         case SQLITE_READONLY:
             return QStringLiteral("таблица открыта только для чтения");
@@ -31,4 +32,8 @@ QString storageErrorText(int result) {
     }
     // The rest in SQLite's own words.
     return QString::fromUtf8(sqlite3_errstr(result));
+}
+
+bool isBusy(int result) {
+    return (result & 0xFF) == SQLITE_BUSY || (result & 0xFF) == SQLITE_LOCKED;
 }
