@@ -9,6 +9,16 @@
 
 namespace {
 
+// Files other stations share: a rollback journal (data folders may sit on
+// network shares) and every commit on the disk before it counts.
+constexpr const char* kSharedPragmas =
+    "PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = FULL;";
+// A scratch file nobody else opens: no waiting for the disk, and room in
+// memory for many records at once.
+constexpr const char* kScratchPragmas =
+    "PRAGMA main.journal_mode = MEMORY; PRAGMA main.synchronous = OFF; "
+    "PRAGMA main.cache_size = -16384;";
+
 int openConnection(const QString& path, int flags, sqlite3*& db) {
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -142,7 +152,7 @@ std::unique_ptr<TableFile> SqliteTableFile::open(const TableDef& def, const QStr
         return nullptr;
     }
     const bool missing = kind == FileProbe::Kind::Missing;
-    if (missing && use != TableUse::Change) return standIn(def, messageName, errors, result);
+    if (missing && !createsTable(use)) return standIn(def, messageName, errors, result);
     bool readOnly = false;
     sqlite3* db = missing ? connectNew(path, messageName, errors, result)
                           : connect(path, messageName, use, errors, readOnly, result);
@@ -159,13 +169,13 @@ std::unique_ptr<TableFile> SqliteTableFile::open(const TableDef& def, const QStr
     }
     // Empty: new, or a creation cut short and now rolled back.
     if (result == SQLITE_OK && pages == 0) {
-        if (use != TableUse::Change || readOnly) return standIn(def, messageName, errors, result);
+        if (!createsTable(use) || readOnly) return standIn(def, messageName, errors, result);
         result = createSchema(db, def);
         if (result != SQLITE_OK) {
             errors.report(ErrorCode::CreateError, messageName, creationErrorText(path, result));
             return nullptr;
         }
-        file->execute("PRAGMA main.synchronous = FULL;");
+        file->execute(use == TableUse::Scratch ? kScratchPragmas : kSharedPragmas);
         file->addInitialRecords();
         return file;
     }
@@ -178,7 +188,7 @@ std::unique_ptr<TableFile> SqliteTableFile::open(const TableDef& def, const QStr
                       foreign ? reason + foreignFileHint(path) : reason);
         return nullptr;
     }
-    file->execute("PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = FULL;");
+    file->execute(use == TableUse::Scratch ? kScratchPragmas : kSharedPragmas);
     return file;
 }
 

@@ -6,7 +6,7 @@ StagedTable::StagedTable(const TableDef& def, ErrorManager& errors)
     : errors_(errors),
       folder_(QDir::tempPath() + QStringLiteral("/vetdocs-staged-XXXXXX")),
       def_(stagedDef(def, folder_)),
-      access_(def_, errors) {}
+      access_(def_, errors, TableUse::Scratch) {}
 
 TableDef StagedTable::stagedDef(const TableDef& def, const QTemporaryDir& folder) {
     TableDef staged = def;

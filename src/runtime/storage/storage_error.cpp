@@ -2,6 +2,10 @@
 
 QString storageErrorText(int result) {
     if (result == kRecordDamaged) return QStringLiteral("запись повреждена");
+    if (result == SQLITE_READONLY_ROLLBACK)
+        return QStringLiteral(
+            "файл остался недописанным после сбоя, а вернуть его в прежнее состояние нельзя: "
+            "нет права на запись");
     switch (result & 0xFF) {
         case SQLITE_READONLY:
             return QStringLiteral("таблица открыта только для чтения");

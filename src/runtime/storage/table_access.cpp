@@ -44,7 +44,7 @@ bool TableAccess::checkKeys() {
     if (use_ == TableUse::Check) return true;
     lastResult_ = file_->records().scanKeys();
     if (lastResult_ == SQLITE_OK) return true;
-    if (lastResult_ == SQLITE_CORRUPT && use_ == TableUse::Change) {
+    if (lastResult_ == SQLITE_CORRUPT && use_ != TableUse::Read) {
         if (file_->repairKeys()) lastResult_ = SQLITE_OK;
         return lastResult_ == SQLITE_OK;
     }

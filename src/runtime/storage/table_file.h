@@ -15,8 +15,8 @@ class TableFile {
 public:
     // Opens the table at path in the store the path names (an SQLite file),
     // read-only after "Access Denied" when write access is refused. A missing
-    // table is created for TableUse::Change; for the other uses it reads as
-    // a new table would, and nothing is created. The keys are not looked at
+    // table is created for the uses that create one (createsTable); for the
+    // others it reads as a new table would, and nothing is created. The keys are not looked at
     // (TableAccess does that). Null after a fatal message, with its result
     // code in result; a table that is not this one is never written to.
     static std::unique_ptr<TableFile> open(const TableDef& def, const QString& path,

@@ -13,4 +13,13 @@ enum class TableUse {
     // The check: existing files only, opened as they are, keys left for the
     // check to rebuild.
     Check,
+    // A file of this process's own, made for a while and thrown away (new
+    // records made ready aside): created as for Change, written without
+    // waiting for the disk, as a crash loses nothing that matters.
+    Scratch,
 };
+
+// Whether a table opened for the use is created when missing.
+inline bool createsTable(TableUse use) {
+    return use == TableUse::Change || use == TableUse::Scratch;
+}
