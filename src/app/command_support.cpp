@@ -32,7 +32,9 @@ std::optional<int> parse(QCommandLineParser& parser, const QStringList& args, co
         return kUsage;
     }
     if (parser.isSet(help)) {
-        io.out << usage << "\n\n" << parser.helpText().section(u'\n', 1) << "\n" << exitStatusText();
+        io.out << usage << "\n\n"
+               << parser.helpText().section(u'\n', 1) << "\n"
+               << exitStatusText();
         return kDone;
     }
     return std::nullopt;

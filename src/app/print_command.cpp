@@ -116,9 +116,8 @@ int runPrint(const QStringList& args, CommandIo& io) {
     // A failure of either table fails the print; the one that failed says why.
     const auto failure = [&] {
         const TableAccess& certificates = tables.access(u"FORMA3");
-        return CommandSupport::failureStatus(certificates.lastResult() != SQLITE_OK
-                                                 ? certificates
-                                                 : tables.access(u"LAST"));
+        return CommandSupport::failureStatus(
+            certificates.lastResult() != SQLITE_OK ? certificates : tables.access(u"LAST"));
     };
     if (!print.open()) return failure();
     ReportPass pass(print.layout(), print.source());

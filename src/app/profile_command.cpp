@@ -45,7 +45,7 @@ int exportProfile(TableAccess& last, const QStringList& files, CommandIo& io) {
     }
     const QString text = ProfileText::write(last.record());
     return CommandSupport::writeText(text, files.value(0), io) ? CommandSupport::kDone
-                                                                : CommandSupport::kFailure;
+                                                               : CommandSupport::kFailure;
 }
 
 int importProfile(TableRelation& last, const QString& file, CommandIo& io) {
@@ -93,8 +93,8 @@ int runProfile(const QStringList& args, CommandIo& io) {
     TableSet tables(vetdocsSchema(), errors, exporting ? TableUse::Read : TableUse::Change);
     TableRelation& last = tables.relate(u"LAST");
     if (!last.open()) return CommandSupport::failureStatus(last.access());
-    const int code =
-        exporting ? exportProfile(last.access(), files, io) : importProfile(last, files.first(), io);
+    const int code = exporting ? exportProfile(last.access(), files, io)
+                               : importProfile(last, files.first(), io);
     last.close();
     return code;
 }

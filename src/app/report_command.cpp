@@ -106,8 +106,8 @@ int runOver(const QString& dir, const QString& pdf, const CertificateReport::Mak
         io.err << *refusal << "\n";
         return CommandSupport::kUsage;
     }
-    return finishReport(*std::get<std::unique_ptr<CertificateReport>>(made),
-                        certificates.access(), watch, pdf, io);
+    return finishReport(*std::get<std::unique_ptr<CertificateReport>>(made), certificates.access(),
+                        watch, pdf, io);
 }
 
 int runPeriod(const QStringList& args, CommandIo& io) {

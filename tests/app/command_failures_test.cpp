@@ -45,7 +45,8 @@ struct Scene {
         for (int i = 1; i <= count; ++i)
             csv += QStringLiteral("%1,15.07.2024,Получатель %1\n").arg(i);
         writeBytes(work.file("in.csv"), csv.toUtf8());
-        if (count > 0) EXPECT_EQ(run({"import", "--data", data.path(), work.file("in.csv")}).code, 0);
+        if (count > 0)
+            EXPECT_EQ(run({"import", "--data", data.path(), work.file("in.csv")}).code, 0);
         QFile::remove(work.file("in.csv"));
     }
     CommandResult run(const QStringList& args) const { return runCommand(work.path(), args); }
@@ -141,8 +142,13 @@ TEST_F(CommandFailures, NoCommandEndsWellWithoutHavingDoneAllItsWork) {
         {"export of a damaged table", 1200, damageOne, command({"export"}, {"@out.csv"}), 1,
          "Выгрузка не закончена", output("out.csv")},
         {"export to standard output", 1200, damageOne, command({"export"}), 1, "не закончена", {}},
-        {"print of an intact certificate beside it", 1200, damageOne,
-         command({"print"}, {"--number", "699", "--pdf", "@699.pdf"}), 0, "", {}},
+        {"print of an intact certificate beside it",
+         1200,
+         damageOne,
+         command({"print"}, {"--number", "699", "--pdf", "@699.pdf"}),
+         0,
+         "",
+         {}},
         {"print of the damaged certificate", 1200, damageOne,
          command({"print"}, {"--number", "700", "--pdf", "@700.pdf"}), 1, "запись повреждена",
          output("700.pdf")},
@@ -157,11 +163,15 @@ TEST_F(CommandFailures, NoCommandEndsWellWithoutHavingDoneAllItsWork) {
         {"export while held", 50, holdLock, command({"export"}, {"@out.csv"}), 4, "файл занят",
          output("out.csv")},
         {"check while held", 50, holdLock, command({"check"}), 4, "файл занят", {}},
-        {"import while held", 50, holdLock,
+        {"import while held",
+         50,
+         holdLock,
          [](const Scene& s) {
              return QStringList{"import", "--data", s.data.path(), s.csvOf("51\n52\n")};
          },
-         4, "Ничего не добавлено", {}},
+         4,
+         "Ничего не добавлено",
+         {}},
         {"print while held", 50, holdLock, command({"print"}, {"--number", "5", "--pdf", "@5.pdf"}),
          4, "файл занят", output("5.pdf")},
         {"register report while held", 50, holdLock,
@@ -176,42 +186,65 @@ TEST_F(CommandFailures, NoCommandEndsWellWithoutHavingDoneAllItsWork) {
          command({"report", "register"}, {"--pdf", "@r.pdf"}), 1, "нет места на диске",
          output("r.pdf")},
         {"profile export onto a full disk", 0, fullDiskWith("p.txt"),
-         [](const Scene& s) { return QStringList{"profile", "export", s.out("p.txt")}; }, 1,
-         "нет места на диске", output("p.txt")},
+         [](const Scene& s) {
+             return QStringList{"profile", "export", s.out("p.txt")};
+         },
+         1, "нет места на диске", output("p.txt")},
         // Killed during the very first creation of the file: a new table.
         {"import into a file a crash cut short", 0,
-         doing([](Scene& s) {
-             FailingFiles::crashAtCreation(s.forma3(), tableDef("FORMA3"));
-         }),
+         doing([](Scene& s) { FailingFiles::crashAtCreation(s.forma3(), tableDef("FORMA3")); }),
          [](const Scene& s) {
              return QStringList{"import", "--data", s.data.path(), s.csvOf("1\n2\n3\n")};
          },
          0, "", output("none")},
-        {"profile export beside a LAST.DAT a crash cut short", 0,
-         doing([](Scene& s) {
+        {"profile export beside a LAST.DAT a crash cut short", 0, doing([](Scene& s) {
              FailingFiles::crashAtCreation(s.work.file("LAST.DAT"), tableDef("LAST"));
          }),
-         [](const Scene&) { return QStringList{"profile", "export"}; }, 0, "", output("none")},
+         [](const Scene&) {
+             return QStringList{"profile", "export"};
+         },
+         0, "", output("none")},
         // What is not a table file, said as such.
-        {"check of a link to nothing", 10, doing([](Scene& s) {
+        {"check of a link to nothing",
+         10,
+         doing([](Scene& s) {
              QFile::remove(s.forma3());
              QFile::link(s.outside(), s.forma3());
          }),
-         command({"check"}), 1, "ссылка на файл, которого нет", {}},
-        {"import through a link to nothing", 0,
+         command({"check"}),
+         1,
+         "ссылка на файл, которого нет",
+         {}},
+        {"import through a link to nothing",
+         0,
          doing([](Scene& s) { QFile::link(s.outside(), s.forma3()); }),
          [](const Scene& s) {
              return QStringList{"import", "--data", s.data.path(), s.csvOf("1\n")};
          },
-         1, "ссылка на файл, которого нет", {}},
-        {"check of a looping link", 0,
-         doing([](Scene& s) { QFile::link(s.forma3(), s.forma3()); }), command({"check"}), 1,
-         "по кругу", {}},
-        {"export of a named pipe", 0,
+         1,
+         "ссылка на файл, которого нет",
+         {}},
+        {"check of a looping link",
+         0,
+         doing([](Scene& s) { QFile::link(s.forma3(), s.forma3()); }),
+         command({"check"}),
+         1,
+         "по кругу",
+         {}},
+        {"export of a named pipe",
+         0,
          doing([](Scene& s) { ::mkfifo(QFile::encodeName(s.forma3()).constData(), 0600); }),
-         command({"export"}), 1, "не обычный файл", {}},
-        {"check of a folder", 0, doing([](Scene& s) { QDir().mkdir(s.forma3()); }),
-         command({"check"}), 1, "это папка", {}},
+         command({"export"}),
+         1,
+         "не обычный файл",
+         {}},
+        {"check of a folder",
+         0,
+         doing([](Scene& s) { QDir().mkdir(s.forma3()); }),
+         command({"check"}),
+         1,
+         "это папка",
+         {}},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -192,12 +192,13 @@ TEST_F(CommandLine, EveryCommandHasHelpWithTheExitStatuses) {
 // Blanks and backslashes are parts of a folder's name on Linux: the data
 // goes exactly where the path says, never to a folder of a tidied name.
 TEST_F(CommandLine, DataFolderIsTakenAsGiven) {
-    for (const QString name : {QStringLiteral("site "), QStringLiteral("a\\b"),
-                               QStringLiteral(" lead")}) {
+    for (const QString name :
+         {QStringLiteral("site "), QStringLiteral("a\\b"), QStringLiteral(" lead")}) {
         const QString folder = work.file(name);
         ASSERT_TRUE(QDir().mkpath(folder));
-        const CommandResult r = run({QStringLiteral("import"), QStringLiteral("--data"), folder,
-                                     writeFile(QStringLiteral("in.csv"), QStringLiteral("NFORM\n1\n"))});
+        const CommandResult r =
+            run({QStringLiteral("import"), QStringLiteral("--data"), folder,
+                 writeFile(QStringLiteral("in.csv"), QStringLiteral("NFORM\n1\n"))});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/forma3.dat"))) << name.toStdString();
     }

@@ -50,8 +50,8 @@ TEST_F(GlobalOptionsTest, CommandsLeaveEverySettingsFileAlone) {
     }
     const QString previous = QDir::currentPath();
     QDir::setCurrent(work.path());
-    const CommandResult r = runCommand(work.path(), {"--settings", work.file("other.ini"), "check",
-                                                     "--data", work.path()});
+    const CommandResult r = runCommand(
+        work.path(), {"--settings", work.file("other.ini"), "check", "--data", work.path()});
     QDir::setCurrent(previous);
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), (QStringList{"other.ini", "vetdocs.INI"}));

@@ -37,7 +37,8 @@ namespace FailingFiles {
 void damageRecord(const QString& path, qint64 position) {
     sqlite3* db = connect(path);
     // A run marker with no length after it: no image decodes from that.
-    execute(db, "UPDATE records SET image = x'41989898' WHERE pos = " + QByteArray::number(position));
+    execute(db,
+            "UPDATE records SET image = x'41989898' WHERE pos = " + QByteArray::number(position));
     sqlite3_close(db);
 }
 

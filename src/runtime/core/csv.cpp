@@ -18,7 +18,8 @@ QString quoted(const QString& field) {
 QString formatRow(const QStringList& fields) {
     QStringList out;
     out.reserve(fields.size());
-    for (const QString& f : fields) out << quoted(f);
+    for (const QString& f : fields)
+        out << quoted(f);
     return out.join(u',') + u'\n';
 }
 

@@ -32,8 +32,9 @@ QString refusal(Kind kind, const QString& path) {
         case Kind::Special:
             return QStringLiteral("%1 — не обычный файл (канал, сокет или устройство)").arg(shown);
         case Kind::DanglingLink:
-            return QStringLiteral("%1 — ссылка на файл, которого нет (%2); файл не создаётся "
-                                  "через ссылку: возможно, не подключён диск")
+            return QStringLiteral(
+                       "%1 — ссылка на файл, которого нет (%2); файл не создаётся "
+                       "через ссылку: возможно, не подключён диск")
                 .arg(shown, QDir::toNativeSeparators(QFile::symLinkTarget(path)));
         case Kind::LoopingLink:
             return QStringLiteral("%1 — ссылка, которая по кругу ведёт сама на себя").arg(shown);

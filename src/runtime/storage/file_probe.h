@@ -8,8 +8,8 @@
 namespace FileProbe {
 
 enum class Kind {
-    Missing,       // nothing there: the file may be created
-    Regular,       // a file, directly or through a link
+    Missing,  // nothing there: the file may be created
+    Regular,  // a file, directly or through a link
     Directory,
     Special,       // a named pipe, socket or device
     DanglingLink,  // a link to something that is not there

@@ -21,8 +21,8 @@ TableDef StagedTable::stagedDef(const TableDef& def, const QTemporaryDir& folder
 
 bool StagedTable::open() {
     if (folder_.isValid()) return access_.open();
-    errors_.show({Severity::Fatal, QStringLiteral("File Creation Error"),
-                           QStringLiteral("Не удалось создать временную папку: %1.")
-                               .arg(folder_.errorString())});
+    errors_.show(
+        {Severity::Fatal, QStringLiteral("File Creation Error"),
+         QStringLiteral("Не удалось создать временную папку: %1.").arg(folder_.errorString())});
     return false;
 }

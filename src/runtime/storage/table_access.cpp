@@ -175,8 +175,7 @@ int TableAccess::reading(const std::function<int()>& read) {
 
 bool TableAccess::fetch(qint64 position) {
     QByteArray image;
-    if (reading([&] { return file_->records().fetch(position, image); }) != SQLITE_OK)
-        return false;
+    if (reading([&] { return file_->records().fetch(position, image); }) != SQLITE_OK) return false;
     record_.setImage(image);
     position_ = position;
     return true;

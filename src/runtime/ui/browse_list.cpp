@@ -74,9 +74,9 @@ BrowseList::BrowseList(TableAccess& access, QWidget* parent)
     layout->addWidget(scrollBar_, 0, 1);
     layout->addWidget(incompleteLine_, 1, 0, 1, 2);
     incompleteLine_->setText(QStringLiteral("Список неполный: не все записи прочитаны"));
-    incompleteLine_->setToolTip(QStringLiteral(
-        "Часть записей не удалось прочитать: файл повреждён или его занимает другой "
-        "пользователь. Остальные записи показаны."));
+    incompleteLine_->setToolTip(
+        QStringLiteral("Часть записей не удалось прочитать: файл повреждён или его занимает другой "
+                       "пользователь. Остальные записи показаны."));
     incompleteLine_->setStyleSheet(
         QStringLiteral("background: rgb(255, 255, 185); color: rgb(160, 0, 0); padding: 1px;"));
     incompleteLine_->hide();

@@ -12,9 +12,9 @@ SettingsFile& SettingsFile::instance() {
 namespace {
 
 QString fileNameFor(const QString& path) {
-    return path.isEmpty() ? QDir::current().absoluteFilePath(QString::fromLatin1(
-                                SettingsFile::kDefaultName))
-                          : path;
+    return path.isEmpty()
+               ? QDir::current().absoluteFilePath(QString::fromLatin1(SettingsFile::kDefaultName))
+               : path;
 }
 
 }  // namespace

@@ -102,8 +102,8 @@ bool restore(QWidget* window, const QString& section, QSize defaultSize, Setting
         frame->resize(defaultSize);
     const auto x = number("X"), y = number("Y");
     if (x && y)
-        frame->setGeometry(pulledOnto(
-            keptToAreas(*x, *y, frame->width(), frame->height(), areas), areas));
+        frame->setGeometry(
+            pulledOnto(keptToAreas(*x, *y, frame->width(), frame->height(), areas), areas));
     if (settings.value(section, QStringLiteral("Maximized")).toBool())
         frame->setWindowState(frame->windowState() | Qt::WindowMaximized);
     return sized;

@@ -25,16 +25,18 @@ std::optional<std::vector<Csv::Row>> rowsOf(QStringView text, qsizetype piece = 
 }  // namespace
 
 TEST(Csv, FormatQuotesOnlyWhatNeedsIt) {
-    EXPECT_EQ(Csv::formatRow({QStringLiteral("a"), QStringLiteral("b,c"), QStringLiteral("say \"hi\""),
-                              QStringLiteral("two\nlines"), QString()}),
-              QStringLiteral("a,\"b,c\",\"say \"\"hi\"\"\",\"two\nlines\",\n"));
+    EXPECT_EQ(
+        Csv::formatRow({QStringLiteral("a"), QStringLiteral("b,c"), QStringLiteral("say \"hi\""),
+                        QStringLiteral("two\nlines"), QString()}),
+        QStringLiteral("a,\"b,c\",\"say \"\"hi\"\"\",\"two\nlines\",\n"));
 }
 
 // Pieces may end anywhere, inside a doubled quote or a line break included.
 TEST(Csv, ParseGivesBackWhatFormatWroteInPiecesOfAnyLength) {
     const QStringList fields = {QStringLiteral("ООО «Ромашка», г. Тула"), QStringLiteral("\"x\""),
                                 QString(), QStringLiteral("line1\nline2"), QStringLiteral(" pad ")};
-    const QString text = Csv::formatRow({QStringLiteral("h1"), QStringLiteral("h2")}) + Csv::formatRow(fields);
+    const QString text =
+        Csv::formatRow({QStringLiteral("h1"), QStringLiteral("h2")}) + Csv::formatRow(fields);
     for (const qsizetype piece : {0, 1, 2, 3, 7}) {
         const auto rows = rowsOf(text, piece);
         ASSERT_TRUE(rows) << piece;

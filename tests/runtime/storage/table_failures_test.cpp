@@ -29,7 +29,8 @@ protected:
         return t;
     }
     QStringList entries() const {
-        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        return QDir(folder.path())
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     }
     // Positions of every record, read page by page in the order of key.
     static std::vector<qint64> positionsInOrder(TableAccess& notes, int key, bool& damageSeen) {

@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <thread>
 
 #include "runtime/ui/settings_file.h"
@@ -139,7 +139,8 @@ TEST(WindowPlacementTest, HugeNumbersAreKeptToTheScreen) {
     TempFolder folder;
     SettingsFile settings(folder.file(QStringLiteral("vetdocs.INI")));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const qint64 huge : {qint64(2147483647), qint64(-2147483648), qint64(9223372036854775807)}) {
+    for (const qint64 huge :
+         {qint64(2147483647), qint64(-2147483648), qint64(9223372036854775807)}) {
         for (const char* key : {"X", "Y", "Width", "Height"})
             settings.setValue(QStringLiteral("Zast"), QLatin1String(key), huge);
         QWidget window;
