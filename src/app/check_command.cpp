@@ -1,8 +1,9 @@
-#include <QFileInfo>
+#include <algorithm>
 
 #include "app/commands.h"
 #include "data/data_folder.h"
 #include "data/schema.h"
+#include "runtime/storage/file_probe.h"
 #include "runtime/storage/table_set.h"
 
 namespace {
@@ -11,40 +12,63 @@ const QString kUsage = QStringLiteral(
     "Использование: vetdocs check --data ПАПКА\n"
     "Открывает таблицы папки данных и рабочей папки, проверяет их целостность, перестраивает\n"
     "повреждённые ключи и печатает число записей каждой таблицы. Отсутствующие файлы не\n"
-    "создаются.");
+    "создаются. Если таблицу занимает другой пользователь, она не проверяется (код 4).");
+
+// What the check found in one table, worst last.
+enum class Verdict { Sound, Busy, Damaged };
+
+Verdict checkTable(TableRelation& table, CommandIo& io) {
+    TableAccess& access = table.access();
+    if (!table.open()) {
+        io.out << (access.isBusy() ? "не проверен: файл занят другим пользователем\n"
+                                   : "не открывается\n");
+        return access.isBusy() ? Verdict::Busy : Verdict::Damaged;
+    }
+    const bool sound = access.checkIntegrity();
+    const bool busy = !sound && access.isBusy();
+    const qint64 records = busy ? -1 : access.count();
+    table.close();
+    if (busy) {
+        io.out << "не проверен: файл занят другим пользователем\n";
+        return Verdict::Busy;
+    }
+    io.out << "записей " << (records >= 0 ? QString::number(records) : QStringLiteral("?"))
+           << (sound ? "" : ", файл повреждён") << "\n";
+    return sound ? Verdict::Sound : Verdict::Damaged;
+}
 
 }  // namespace
 
 int runCheck(const QStringList& args, CommandIo& io) {
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("data"), QStringLiteral("Папка данных."), QStringLiteral("ПАПКА")});
+    parser.addOption(
+        {QStringLiteral("data"), QStringLiteral("Папка данных."), QStringLiteral("ПАПКА")});
     if (const auto code = CommandSupport::parse(parser, args, kUsage, io)) return *code;
     const auto dir = CommandSupport::required(parser, QStringLiteral("data"), io);
     if (!dir) return CommandSupport::kUsage;
     if (!CommandSupport::useDataFolder(*dir, false, io)) return CommandSupport::kFailure;
 
     ConsoleErrorManager errors(&io.err);
-    TableSet tables(vetdocsSchema(), errors);
-    bool allSound = true;
+    TableSet tables(vetdocsSchema(), errors, TableUse::Check);
+    Verdict worst = Verdict::Sound;
     for (const TableDef& def : vetdocsSchema().tables) {
-        const QString label = def.layout->label();
         const QString path = def.path();
-        io.out << label.leftJustified(9) << path << ": ";
-        if (!QFileInfo::exists(path)) {
+        io.out << def.layout->label().leftJustified(9) << path << ": ";
+        // A link to nowhere is there, and is named when it cannot be opened.
+        if (FileProbe::kind(path) == FileProbe::Kind::Missing) {
             io.out << "нет файла\n";
             continue;
         }
-        TableRelation& table = tables.relate(label);
         io.out.flush();
-        if (!table.open()) {
-            allSound = false;
-            io.out << "не открывается\n";
-            continue;
-        }
-        const bool sound = table.access().checkIntegrity();
-        allSound = allSound && sound;
-        io.out << "записей " << table.access().count() << (sound ? "" : ", файл повреждён") << "\n";
-        table.close();
+        worst = std::max(worst, checkTable(tables.relate(def.layout->label()), io));
     }
-    return allSound ? 0 : CommandSupport::kFailure;
+    switch (worst) {
+        case Verdict::Sound:
+            return CommandSupport::kDone;
+        case Verdict::Busy:
+            return CommandSupport::kBusy;
+        case Verdict::Damaged:
+            break;
+    }
+    return CommandSupport::kFailure;
 }

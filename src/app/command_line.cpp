@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <QDir>
+#include <QFileDevice>
 #include <span>
 
 #include "app/commands.h"
@@ -38,6 +39,21 @@ void printUsage(QTextStream& s) {
     for (const Command& c : kCommands)
         s << "  " << QString::fromLatin1(c.name).leftJustified(10) << QString::fromUtf8(c.summary)
           << "\n";
+    s << "\n" << CommandSupport::exitStatusText();
+}
+
+// What a command wrote to its output must have got there: a full disk or a
+// closed pipe behind it fails the command.
+int checkedOutput(int code, CommandIo& io) {
+    io.out.flush();
+    if (io.out.status() == QTextStream::Ok) return code;
+    const auto* device = qobject_cast<QFileDevice*>(io.out.device());
+    io.err << "Не удалось записать в стандартный вывод: "
+           << (device && device->error() == QFileDevice::ResourceError
+                   ? QStringLiteral("нет места на диске")
+                   : QStringLiteral("ошибка записи"))
+           << ".\n";
+    return code == CommandSupport::kDone ? CommandSupport::kFailure : code;
 }
 
 bool isHelp(const QString& arg) {
@@ -72,7 +88,9 @@ bool isCommandLine(const QStringList& args) {
     const auto* options = std::get_if<GlobalOptions>(&read);
     if (!options || options->next >= args.size()) return false;  // the windows show the mistake
     const QString& first = args[options->next];
-    return findCommand(first) || isHelp(first) || isVersion(first);
+    // Any word is a command, a mistyped one too: it is answered, never taken
+    // for a start of the windows. Other options are Qt's own.
+    return !first.startsWith(u'-') || isHelp(first) || isVersion(first);
 }
 
 int runCommandLine(const QStringList& args, CommandIo& io) {
@@ -105,5 +123,5 @@ int runCommandLine(const QStringList& args, CommandIo& io) {
         printUsage(io.err);
         return CommandSupport::kUsage;
     }
-    return command->run(args.mid(i + 1), io);
+    return checkedOutput(command->run(args.mid(i + 1), io), io);
 }

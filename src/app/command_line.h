@@ -9,8 +9,9 @@ struct CommandIo {
     QTextStream& err;
 };
 
-// True when the arguments (after the program name) name a command, so the
-// program runs headless instead of opening its windows.
+// True when the arguments (after the program name) hold a word after the
+// global options, known as a command or not, or ask for help: the program
+// then runs headless instead of opening its windows.
 bool isCommandLine(const QStringList& args);
 
 // vetdocs [--workdir DIR] [--settings FILE] COMMAND ...; returns the exit code.

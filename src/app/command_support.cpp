@@ -2,8 +2,25 @@
 
 #include "app/commands.h"
 #include "data/data_folder.h"
+#include "runtime/core/output_file.h"
+#include "runtime/storage/file_probe.h"
+#include "runtime/storage/table_access.h"
 
 namespace CommandSupport {
+
+QString exitStatusText() {
+    return QStringLiteral(
+        "Коды завершения:\n"
+        "  0  сделано\n"
+        "  1  данные или файл не удалось прочитать или записать (причина — в потоке ошибок)\n"
+        "  2  неверная командная строка\n"
+        "  3  печатать нечего: ни одно свидетельство не подошло, файл не записан\n"
+        "  4  таблицу дольше 10 секунд занимал другой пользователь: повторите позже\n");
+}
+
+int failureStatus(const TableAccess& table) {
+    return table.isBusy() ? kBusy : kFailure;
+}
 
 std::optional<int> parse(QCommandLineParser& parser, const QStringList& args, const QString& usage,
                          CommandIo& io) {
@@ -15,13 +32,16 @@ std::optional<int> parse(QCommandLineParser& parser, const QStringList& args, co
         return kUsage;
     }
     if (parser.isSet(help)) {
-        io.out << usage << "\n\n" << parser.helpText().section(u'\n', 1);
-        return 0;
+        io.out << usage << "\n\n"
+               << parser.helpText().section(u'\n', 1) << "\n"
+               << exitStatusText();
+        return kDone;
     }
     return std::nullopt;
 }
 
-std::optional<QString> required(const QCommandLineParser& parser, const QString& option, CommandIo& io) {
+std::optional<QString> required(const QCommandLineParser& parser, const QString& option,
+                                CommandIo& io) {
     if (!parser.isSet(option) || parser.value(option).isEmpty()) {
         io.err << "Не указан обязательный параметр --" << option << "\n";
         return std::nullopt;
@@ -30,20 +50,32 @@ std::optional<QString> required(const QCommandLineParser& parser, const QString&
 }
 
 bool useDataFolder(const QString& dir, bool mustExist, CommandIo& io) {
-    if (!QFileInfo(dir).isDir()) {
-        io.err << "Папка данных не найдена: " << dir << "\n";
+    const QFileInfo folder(dir);
+    if (!folder.isDir()) {
+        io.err << "Папка данных не найдена: «" << dir << "»\n";
         return false;
     }
-    if (const auto refusal = DataFolder::activate(QFileInfo(dir).absoluteFilePath())) {
+    if (const auto refusal = DataFolder::activate(folder.absoluteFilePath())) {
         io.err << *refusal << "\n";
         return false;
     }
-    if (mustExist && !QFileInfo::exists(DataFolder::normalized(QFileInfo(dir).absoluteFilePath()) +
-                                        QStringLiteral("forma3.dat"))) {
-        io.err << "В папке " << dir << " нет файла свидетельств forma3.dat\n";
+    // A link to nowhere is not "no file": opening the table names it.
+    if (mustExist && FileProbe::kind(Forma3FileName.get()) == FileProbe::Kind::Missing) {
+        io.err << "В папке «" << dir << "» нет файла свидетельств forma3.dat\n";
         return false;
     }
     return true;
+}
+
+bool writeText(const QString& text, const QString& fileName, CommandIo& io) {
+    if (fileName.isEmpty()) {
+        io.out << text;
+        return true;
+    }
+    OutputFile file(fileName);
+    if (file.open() && file.write(text.toUtf8()) >= 0 && file.commit()) return true;
+    io.err << file.error() << "\n";
+    return false;
 }
 
 }  // namespace CommandSupport

@@ -6,6 +6,9 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "runtime/storage/table_use.h"
+
+class TableAccess;
 
 // One command of the command line.
 struct Command {
@@ -23,17 +26,33 @@ int runReport(const QStringList& args, CommandIo& io);
 
 namespace CommandSupport {
 
-constexpr int kFailure = 1;
-constexpr int kUsage = 2;
+// Exit statuses: one meaning each, the same for every command.
+constexpr int kDone = 0;
+constexpr int kFailure = 1;          // data or a file could not be read or written
+constexpr int kUsage = 2;            // the command line is wrong
+constexpr int kNothingSelected = 3;  // nothing to print or report; no file written
+constexpr int kBusy = 4;             // another station held a table: try again later
+
+// The exit statuses as every --help and the general usage list them.
+QString exitStatusText();
+
+// The status a command ends with after an operation on the table failed:
+// kBusy when another station held it, kFailure otherwise.
+int failureStatus(const TableAccess& table);
 
 // Parses a command's options; handles --help. Returns the exit code to end
-// with (0 after help, kUsage on a bad option), or nothing to go on.
+// with (kDone after help, kUsage on a bad option), or nothing to go on.
 std::optional<int> parse(QCommandLineParser& parser, const QStringList& args, const QString& usage,
                          CommandIo& io);
 // The value of a required option, or a message and nothing.
-std::optional<QString> required(const QCommandLineParser& parser, const QString& option, CommandIo& io);
-// Makes DIR the active data folder; a message and false when refused or,
-// with mustExist, when it holds no certificate file.
+std::optional<QString> required(const QCommandLineParser& parser, const QString& option,
+                                CommandIo& io);
+// Makes DIR, taken as given, the active data folder; a message and false
+// when refused or, with mustExist, when it holds no certificate file.
 bool useDataFolder(const QString& dir, bool mustExist, CommandIo& io);
+
+// Writes text whole to the file, or to out when fileName is empty; a
+// message and false when that failed.
+bool writeText(const QString& text, const QString& fileName, CommandIo& io);
 
 }  // namespace CommandSupport

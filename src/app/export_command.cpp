@@ -1,4 +1,3 @@
-#include <QSaveFile>
 
 #include "app/commands.h"
 #include "data/certificate_csv.h"
@@ -8,6 +7,7 @@
 #include "register/register_catalog.h"
 #include "register/register_expressions.h"
 #include "register/register_orders.h"
+#include "runtime/core/output_file.h"
 #include "runtime/storage/table_set.h"
 
 namespace {
@@ -25,7 +25,10 @@ const QString kUsage = QStringLiteral(
     "--filter оставляет свидетельства, для которых выражение истинно, как фильтр реестра:\n"
     "  --filter \"INSTRING('РОМАШ', UPPER(FR3:s2), 1, 1) AND FR3:datav >= 81649\"\n"
     "--fuzzy выводит все свидетельства, самые похожие на ТЕКСТ первыми, как поиск реестра\n"
-    "(вместо --order).");
+    "(вместо --order).\n"
+    "Если хоть одно свидетельство не прочитано (запись повреждена, файл занят), выгрузка\n"
+    "завершается с ошибкой и ФАЙЛ не записывается; прежний ФАЙЛ остаётся как был. Файл\n"
+    "свидетельств только читается.");
 
 std::optional<int> keyForOrder(const QString& order) {
     if (order == QLatin1String("stored")) return -1;
@@ -41,40 +44,61 @@ struct Selection {
     std::optional<Expression> filter;
 };
 
-// Every certificate the filter accepts, in the order of key (-1: stored order).
-bool writeInKeyOrder(TableAccess& table, const Selection& selection, CertificateWriter& out) {
+// How writing the certificates ended.
+enum class Outcome { Written, NotRead, NotWritten };
+
+// Every certificate the filter accepts, in the order of key (-1: stored
+// order). Ends as soon as a page was not read whole or the output failed.
+Outcome writeInKeyOrder(TableAccess& table, const Selection& selection, CertificateWriter& out) {
     ReadRequest request;
     request.key = selection.key;
     request.limit = 500;
     RecordBuffer record(FR3::layout());
     for (;;) {
         const auto page = table.read(request);
+        if (table.lastResult() != SQLITE_OK) return Outcome::NotRead;
         for (const StoredRecord& stored : page) {
             record.setImage(stored.image);
             if (selection.filter && !selection.filter->isTrue(&record)) continue;
-            if (!out.write(record)) return false;
+            if (!out.write(record)) return Outcome::NotWritten;
         }
-        if (static_cast<int>(page.size()) < request.limit) return true;
+        if (static_cast<int>(page.size()) < request.limit) return Outcome::Written;
         request.after = page.back();
     }
 }
 
 // The register's fuzzy order over the certificates the filter accepts.
-bool writeInFuzzyOrder(TableAccess& table, ErrorManager& errors, const Selection& selection,
-                       CertificateWriter& out) {
+// Certificates deleted meanwhile are left out, as the register leaves them.
+Outcome writeInFuzzyOrder(TableAccess& table, ErrorManager& errors, const Selection& selection,
+                          CertificateWriter& out) {
     RegisterCatalog catalog(table, errors);
-    if (!catalog.update(true, selection.filter ? &*selection.filter : nullptr)) return false;
+    if (!catalog.update(true, selection.filter ? &*selection.filter : nullptr) ||
+        catalog.incomplete())
+        return Outcome::NotRead;
     const auto rows =
         RegisterOrders::byLikeness(catalog, FuzzyMatcher::PreparedQuery(selection.fuzzy));
-    for (const RegisterRow& row : rows)
-        if (table.fetch(row.position) && !out.write(table.record())) return false;
-    return true;
+    for (const RegisterRow& row : rows) {
+        if (!table.fetch(row.position)) {
+            if (table.lastResult() == SQLITE_NOTFOUND) continue;
+            return Outcome::NotRead;
+        }
+        if (!out.write(table.record())) return Outcome::NotWritten;
+    }
+    return Outcome::Written;
 }
 
-bool writeCertificates(TableAccess& table, ErrorManager& errors, const Selection& selection,
-                       CertificateWriter& out) {
+Outcome writeCertificates(TableAccess& table, ErrorManager& errors, const Selection& selection,
+                          CertificateWriter& out) {
     if (!selection.fuzzy.isEmpty()) return writeInFuzzyOrder(table, errors, selection, out);
     return writeInKeyOrder(table, selection, out);
+}
+
+// Ends an export that did not write every certificate it selected.
+int unfinished(const TableAccess& table, const QString& fileName, CommandIo& io) {
+    io.err << "Выгрузка не закончена: не все свидетельства прочитаны";
+    if (!fileName.isEmpty()) io.err << "; файл " << fileName << " не записан";
+    io.err << ".\n";
+    return CommandSupport::failureStatus(table);
 }
 
 // The expression with a mark under the place of the fault.
@@ -118,15 +142,15 @@ std::optional<Selection> selectionOf(const QCommandLineParser& parser, CommandIo
 int writeWorkbook(TableAccess& table, ErrorManager& errors, const Selection& selection,
                   const QString& fileName, CommandIo& io) {
     CertificateSheet sheet;
-    const QString error =
-        writeCertificates(table, errors, selection, sheet)
-            ? sheet.save(fileName)
-            : QStringLiteral("Книга Excel не записана: свидетельства не прочитаны.");
+    const Outcome outcome = writeCertificates(table, errors, selection, sheet);
+    if (outcome == Outcome::NotRead) return unfinished(table, fileName, io);
+    const QString error = outcome == Outcome::Written ? sheet.save(fileName)
+                                                      : QStringLiteral("Книга Excel не записана.");
     if (!error.isEmpty()) {
         io.err << error << "\n";
         return CommandSupport::kFailure;
     }
-    return 0;
+    return CommandSupport::kDone;
 }
 
 }  // namespace
@@ -160,32 +184,34 @@ int runExport(const QStringList& args, CommandIo& io) {
     if (!CommandSupport::useDataFolder(*dir, true, io)) return CommandSupport::kFailure;
 
     ConsoleErrorManager errors(&io.err);
-    TableSet tables(vetdocsSchema(), errors);
+    TableSet tables(vetdocsSchema(), errors, TableUse::Read);
     TableRelation& certificates = tables.relate(u"FORMA3");
-    if (!certificates.open()) return CommandSupport::kFailure;
+    TableAccess& table = certificates.access();
+    if (!certificates.open()) return CommandSupport::failureStatus(table);
 
     if (workbook)
-        return writeWorkbook(certificates.access(), errors, *selection,
-                             parser.value(QStringLiteral("xlsx")), io);
-    if (parser.positionalArguments().isEmpty()) {
+        return writeWorkbook(table, errors, *selection, parser.value(QStringLiteral("xlsx")), io);
+    // Standard output tells its own failure when the command ends.
+    const QString fileName = parser.positionalArguments().value(0);
+    if (fileName.isEmpty()) {
         CertificateCsv::Writer csv(io.out);
-        return writeCertificates(certificates.access(), errors, *selection, csv)
-                   ? 0
-                   : CommandSupport::kFailure;
+        const Outcome outcome = writeCertificates(table, errors, *selection, csv);
+        if (outcome == Outcome::NotRead) return unfinished(table, {}, io);
+        return outcome == Outcome::Written ? CommandSupport::kDone : CommandSupport::kFailure;
     }
-    QSaveFile file(parser.positionalArguments().first());
-    if (!file.open(QIODevice::WriteOnly)) {
-        io.err << "Не удалось создать файл " << file.fileName() << ": " << file.errorString()
-               << "\n";
+    OutputFile file(fileName);
+    if (!file.open()) {
+        io.err << file.error() << "\n";
         return CommandSupport::kFailure;
     }
     QTextStream out(&file);
     CertificateCsv::Writer csv(out);
-    if (!writeCertificates(certificates.access(), errors, *selection, csv) ||
-        !(out.flush(), file.commit())) {
-        io.err << "Не удалось записать файл " << file.fileName() << ": " << file.errorString()
-               << "\n";
+    const Outcome outcome = writeCertificates(table, errors, *selection, csv);
+    out.flush();
+    if (outcome == Outcome::NotRead) return unfinished(table, fileName, io);
+    if (outcome != Outcome::Written || !file.commit()) {
+        io.err << file.error() << "\n";
         return CommandSupport::kFailure;
     }
-    return 0;
+    return CommandSupport::kDone;
 }

@@ -3,10 +3,10 @@
 
 #include "app/commands.h"
 #include "data/certificate_csv.h"
-#include "data/forma3.h"
 #include "data/schema.h"
 #include "runtime/core/cp1251.h"
 #include "runtime/core/csv.h"
+#include "runtime/storage/staged_table.h"
 #include "runtime/storage/table_set.h"
 
 namespace {
@@ -16,43 +16,56 @@ const QString kUsage = QStringLiteral(
     "Добавляет свидетельства из CSV-файла (UTF-8 или Windows-1251; первая строка — имена полей,\n"
     "любые и в любом порядке; не названные поля получают начальные значения). Всё или ничего:\n"
     "при ошибке в любой строке ни одно свидетельство не добавляется. Файл forma3.dat создаётся,\n"
-    "если его нет.");
+    "если его нет. Свидетельства сначала готовятся во временном файле; другие пользователи\n"
+    "ждут только их добавления в forma3.dat.");
 
-struct Rows {
-    std::vector<QByteArray> images;
-    QString error;
-};
+// Pieces the file is read in: memory stays flat however long the file is.
+constexpr qint64 kPiece = 64 * 1024;
 
-// UTF-8 as export writes it; a file that is not valid UTF-8 is taken as
-// Windows-1251, as spreadsheets on Russian Windows save CSV.
-QString csvText(const QByteArray& bytes) {
+// UTF-8 as export writes it; a file that is not valid UTF-8 throughout is
+// taken as Windows-1251, as spreadsheets on Russian Windows save CSV.
+bool isUtf8(QFile& file) {
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(bytes);
-    return utf8.hasError() ? Cp1251::decode(bytes) : text;
+    while (!file.atEnd() && !utf8.hasError())
+        QString(utf8(file.read(kPiece)));
+    return !utf8.hasError();
 }
 
-// Every data row as a certificate image, or the first problem with its line.
-Rows readCertificates(const QString& text) {
-    Csv::ParseError parseError;
-    const auto rows = Csv::parse(text, &parseError);
-    if (!rows)
-        return {{}, QStringLiteral("строка %1: %2").arg(parseError.line).arg(parseError.message)};
-    if (rows->empty()) return {{}, QStringLiteral("файл пуст: нет строки заголовка")};
-    QString error;
-    const auto reader = CertificateCsv::Reader::fromHeader(rows->front().fields, &error);
-    if (!reader) return {{}, QStringLiteral("строка 1: %1").arg(error)};
-    Rows result;
-    result.images.reserve(rows->size() - 1);
-    RecordBuffer certificate(FR3::layout());
-    const TableDef& def = vetdocsSchema().tables.front();
-    for (size_t i = 1; i < rows->size(); ++i) {
-        certificate.clear();
-        def.startValues(certificate);
-        if (!reader->fill((*rows)[i].fields, certificate, &error))
-            return {{}, QStringLiteral("строка %1: %2").arg((*rows)[i].line).arg(error)};
-        result.images.push_back(certificate.image());
+// Adds every data row of the file to the staged table as a certificate; the
+// first problem, with its line, in error.
+bool stageRows(QFile& file, TableAccess& staged, QString& error) {
+    const bool utf8 = isUtf8(file);
+    file.seek(0);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    std::optional<CertificateCsv::Reader> reader;
+    Csv::Parser parser([&](const Csv::Row& row) {
+        QString fault;
+        if (reader) {
+            staged.prime();
+            if (!reader->fill(row.fields, staged.record(), &fault)) {
+                error = QStringLiteral("строка %1: %2").arg(row.line).arg(fault);
+                return false;
+            }
+            return staged.insert();
+        }
+        reader = CertificateCsv::Reader::fromHeader(row.fields, &fault);
+        if (!reader) error = QStringLiteral("строка %1: %2").arg(row.line).arg(fault);
+        return reader.has_value();
+    });
+    while (!file.atEnd()) {
+        const QByteArray bytes = file.read(kPiece);
+        if (!parser.feed(utf8 ? QString(decoder(bytes)) : Cp1251::decode(bytes))) return false;
     }
-    return result;
+    Csv::ParseError parseError;
+    if (file.error() != QFileDevice::NoError) {
+        error = QStringLiteral("файл не прочитан: %1").arg(file.errorString());
+    } else if (!parser.finish(&parseError)) {
+        if (error.isEmpty())
+            error = QStringLiteral("строка %1: %2").arg(parseError.line).arg(parseError.message);
+    } else if (!reader) {
+        error = QStringLiteral("файл пуст: нет строки заголовка");
+    }
+    return error.isEmpty() && reader;
 }
 
 }  // namespace
@@ -75,26 +88,27 @@ int runImport(const QStringList& args, CommandIo& io) {
         io.err << "Не удалось открыть " << file.fileName() << ": " << file.errorString() << "\n";
         return CommandSupport::kFailure;
     }
-    const Rows rows = readCertificates(csvText(file.readAll()));
-    if (!rows.error.isEmpty()) {
-        io.err << file.fileName() << ", " << rows.error << ". Ничего не добавлено.\n";
-        return CommandSupport::kFailure;
-    }
     if (!CommandSupport::useDataFolder(*dir, false, io)) return CommandSupport::kFailure;
 
     ConsoleErrorManager errors(&io.err);
     TableSet tables(vetdocsSchema(), errors);
     TableRelation& certificates = tables.relate(u"FORMA3");
     TableAccess& table = certificates.access();
-    const auto insertAll = [&] {
-        for (const QByteArray& image : rows.images)
-            if (!table.record().setImage(image) || !table.insert()) return false;
-        return true;
-    };
-    if (!certificates.open() || !table.transaction(insertAll)) {
+    // Every row is made ready before the certificate file is touched, so
+    // other stations wait only for the records to be stored.
+    StagedTable staged(table.def(), errors);
+    QString error;
+    if (!staged.open() ||
+        !staged.access().transaction([&] { return stageRows(file, staged.access(), error); })) {
+        if (!error.isEmpty()) io.err << file.fileName() << ", " << error << ". ";
         io.err << "Ничего не добавлено.\n";
         return CommandSupport::kFailure;
     }
-    io.out << "Добавлено свидетельств: " << rows.images.size() << "\n";
-    return 0;
+    qint64 added = 0;
+    if (!certificates.open() || !table.appendFrom(staged.access(), added)) {
+        io.err << "Ничего не добавлено.\n";
+        return CommandSupport::failureStatus(table);
+    }
+    io.out << "Добавлено свидетельств: " << added << "\n";
+    return CommandSupport::kDone;
 }

@@ -15,6 +15,7 @@
 #include "runtime/report/printable_area.h"
 #include "runtime/report/report_pass.h"
 #include "runtime/report/station_printer.h"
+#include "runtime/storage/table_set.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ const QString kUsage = QStringLiteral(
     "--pdf записывает страницы в PDF-файл; --printer печатает одним заданием на принтер\n"
     "системы печати с этим именем, --default-printer — на принтер станции, выбранный в\n"
     "«Настройках принтера», или, если он не выбран, на принтер системы по умолчанию.\n"
-    "Значения, которые попадают в поля, где принтер не печатает, перечисляются перед печатью.");
+    "Значения, которые попадают в поля, где принтер не печатает, перечисляются перед печатью.\n"
+    "Таблицы только читаются: ни один файл, кроме PDF, не создаётся.");
 
 constexpr qint64 kLargestNumber = 999'999'999;  // FR3:NFORM holds nine digits
 
@@ -202,6 +204,13 @@ std::variant<PrintRequest, int> parseRequest(const QStringList& args, CommandIo&
     return PrintRequest{*dir, *which, *side, *shift, *output};
 }
 
+// The exit status of a print whose tables failed: the one that failed says why.
+int tablesFailure(TableSet& tables) {
+    const TableAccess& certificates = tables.access(u"FORMA3");
+    return CommandSupport::failureStatus(
+        certificates.lastResult() != SQLITE_OK ? certificates : tables.access(u"LAST"));
+}
+
 // The print of the certificates asked for, with FORMA3 and LAST open; the
 // exit code after a message when they cannot be chosen.
 std::variant<std::unique_ptr<CertificatePrint>, int> makePrint(TableSet& tables,
@@ -211,11 +220,11 @@ std::variant<std::unique_ptr<CertificatePrint>, int> makePrint(TableSet& tables,
     if (const auto* number = std::get_if<qint64>(&request.which)) {
         auto print =
             std::make_unique<CertificatePrint>(tables, request.side, *number, request.shift);
-        if (!print->open()) return CommandSupport::kFailure;
+        if (!print->open()) return tablesFailure(tables);
         return print;
     }
     TableRelation& certificates = tables.relate(u"FORMA3");
-    if (!certificates.open()) return CommandSupport::kFailure;
+    if (!certificates.open()) return tablesFailure(tables);
     std::optional<std::vector<qint64>> positions;
     if (const auto* numbers = std::get_if<Numbers>(&request.which)) {
         positions =
@@ -236,8 +245,9 @@ std::variant<std::unique_ptr<CertificatePrint>, int> makePrint(TableSet& tables,
                                  tables, request.side, std::move(*positions), request.shift)
                            : nullptr;
     const bool opened = print && print->open();
+    const int failure = opened ? CommandSupport::kDone : tablesFailure(tables);
     certificates.close();  // the print holds it open now
-    if (!opened) return CommandSupport::kFailure;
+    if (!opened) return failure;
     return print;
 }
 
@@ -271,22 +281,22 @@ int runPrint(const QStringList& args, CommandIo& io) {
         return CommandSupport::kFailure;
 
     FailureWatch watch(std::make_unique<ConsoleErrorManager>(&io.err));
-    TableSet tables(vetdocsSchema(), watch);
+    TableSet tables(vetdocsSchema(), watch, TableUse::Read);
     auto made = makePrint(tables, watch, request, io);
     if (const int* code = std::get_if<int>(&made)) return *code;
     CertificatePrint& print = *std::get<std::unique_ptr<CertificatePrint>>(made);
     ReportPass pass(print.layout(), print.source());
     const ReportOutcome outcome = pass.runToEnd();
-    if (watch.failed()) {
+    if (watch.failed() ||
+        (outcome != ReportOutcome::Completed && outcome != ReportOutcome::NoRecords)) {
         io.err << "Свидетельства не прочитаны; ничего не напечатано.\n";
-        return CommandSupport::kFailure;
+        return tablesFailure(tables);
     }
     if (outcome == ReportOutcome::NoRecords) {
         io.err << describe(request.which) << " в папке " << request.dataFolder
                << "; ничего не напечатано.\n";
-        return CommandSupport::kFailure;
+        return CommandSupport::kNothingSelected;
     }
-    if (outcome != ReportOutcome::Completed) return CommandSupport::kFailure;
     const ReportDocument document = pass.takeDocument();
     if (request.output.printer) return sendToPrinter(document, *request.output.printer, io);
     const QString error = PageRenderer::writePdf(document, request.output.pdf);
@@ -294,5 +304,5 @@ int runPrint(const QStringList& args, CommandIo& io) {
         io.err << error << "\n";
         return CommandSupport::kFailure;
     }
-    return 0;
+    return CommandSupport::kDone;
 }

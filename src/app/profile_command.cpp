@@ -1,5 +1,4 @@
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include "app/commands.h"
@@ -20,19 +19,8 @@ const QString kUsage = QStringLiteral(
     "и наименование как есть. Без ФАЙЛА пишет в стандартный вывод.\n"
     "import задаёт в активной настройке поля, названные в ФАЙЛЕ (остальные не меняются); в\n"
     "пустой таблице создаёт настройку 1 из стандартной. При ошибке в любой строке не меняет\n"
-    "ничего. Строки, начинающиеся с #, и пустые строки пропускаются.");
-
-bool writeText(const QString& text, const QString& fileName, CommandIo& io) {
-    if (fileName.isEmpty()) {
-        io.out << text;
-        return true;
-    }
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit())
-        return true;
-    io.err << "Не удалось записать файл " << fileName << ": " << file.errorString() << "\n";
-    return false;
-}
+    "ничего. Строки, начинающиеся с #, и пустые строки пропускаются.\n"
+    "export только читает: без LAST.DAT он пишет стандартную настройку и ничего не создаёт.");
 
 std::optional<QString> readText(const QString& fileName, CommandIo& io) {
     QFile file(fileName);
@@ -50,34 +38,30 @@ std::optional<QString> readText(const QString& fileName, CommandIo& io) {
 }
 
 int exportProfile(TableAccess& last, const QStringList& files, CommandIo& io) {
-    if (files.size() > 1) {
-        io.err << "Лишние параметры: " << files.mid(1).join(u' ') << "\n";
-        return CommandSupport::kUsage;
-    }
     if (!Profile::readActive(last)) {
+        if (last.lastResult() != SQLITE_OK) return CommandSupport::failureStatus(last);
         io.err << "В таблице настроек печати LAST нет ни одной настройки\n";
-        return CommandSupport::kFailure;
+        return CommandSupport::kNothingSelected;
     }
     const QString text = ProfileText::write(last.record());
-    return writeText(text, files.value(0), io) ? 0 : CommandSupport::kFailure;
+    return CommandSupport::writeText(text, files.value(0), io) ? CommandSupport::kDone
+                                                               : CommandSupport::kFailure;
 }
 
-int importProfile(TableRelation& last, const QStringList& files, CommandIo& io) {
-    if (files.size() != 1) {
-        io.err << (files.isEmpty() ? "Не указан файл настройки\n" : "Лишние параметры\n") << kUsage
-               << "\n";
-        return CommandSupport::kUsage;
-    }
-    const auto text = readText(files.first(), io);
+int importProfile(TableRelation& last, const QString& file, CommandIo& io) {
+    const auto text = readText(file, io);
     if (!text) return CommandSupport::kFailure;
-    RecordBuffer& profile = last.access().record();
-    const bool exists = Profile::readActive(last.access());
+    TableAccess& access = last.access();
+    RecordBuffer& profile = access.record();
+    const bool exists = Profile::readActive(access);
+    if (access.lastResult() != SQLITE_OK) return CommandSupport::failureStatus(access);
     if (!exists) profile.setImage(standardProfile());
     if (const QString fault = ProfileText::read(*text, profile); !fault.isEmpty()) {
-        io.err << files.first() << ": " << fault << "\nНастройка не изменена.\n";
+        io.err << file << ": " << fault << "\nНастройка не изменена.\n";
         return CommandSupport::kFailure;
     }
-    return (exists ? last.update() : last.insert()) ? 0 : CommandSupport::kFailure;
+    if (exists ? last.update() : last.insert()) return CommandSupport::kDone;
+    return CommandSupport::failureStatus(access);
 }
 
 }  // namespace
@@ -97,13 +81,20 @@ int runProfile(const QStringList& args, CommandIo& io) {
         return CommandSupport::kUsage;
     }
 
+    const bool exporting = action == QLatin1String("export");
+    const QStringList files = words.mid(1);
+    if (files.size() > 1 || (!exporting && files.isEmpty())) {
+        io.err << (files.isEmpty() ? "Не указан файл настройки\n" : "Лишние параметры\n") << kUsage
+               << "\n";
+        return CommandSupport::kUsage;
+    }
+
     ConsoleErrorManager errors(&io.err);
-    TableSet tables(vetdocsSchema(), errors);
+    TableSet tables(vetdocsSchema(), errors, exporting ? TableUse::Read : TableUse::Change);
     TableRelation& last = tables.relate(u"LAST");
-    if (!last.open()) return CommandSupport::kFailure;
-    const int code = action == QLatin1String("export")
-                         ? exportProfile(last.access(), words.mid(1), io)
-                         : importProfile(last, words.mid(1), io);
+    if (!last.open()) return CommandSupport::failureStatus(last.access());
+    const int code = exporting ? exportProfile(last.access(), files, io)
+                               : importProfile(last, files.first(), io);
     last.close();
     return code;
 }

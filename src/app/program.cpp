@@ -77,6 +77,16 @@ int runWindows(int argc, char** argv, const QStringList& args) {
 
     MainFrame frame;
     frame.show();
+    // A damaged settings file is moved aside when it is read: the user is
+    // told at once, not only on the way out.
+    SettingsFile::instance().load();
+    if (const QString problem = SettingsFile::instance().problem(); !problem.isEmpty()) {
+        auto* box = new QMessageBox(QMessageBox::Warning, MainFrame::kTitle, problem,
+                                    QMessageBox::Ok, &frame);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    }
     // The user makes a data folder active first.
     QTimer::singleShot(0, &frame, [] { startProcedure(QStringLiteral("BrowseBD")); });
     const int code = app.exec();

@@ -20,7 +20,9 @@ const QString kUsage = QStringLiteral(
     "  vetdocs report register --data ПАПКА [--filter ВЫРАЖЕНИЕ] --pdf ФАЙЛ\n"
     "period — отчёт о документах «Форма №2» с этим комментарием (по умолчанию «Выдано»),\n"
     "выданных с первого по последний день включительно; register — произвольный отчёт по\n"
-    "условию фильтра (без условия — все свидетельства). Страницы отчёта пишутся в PDF-файл.");
+    "условию фильтра (без условия — все свидетельства). Страницы отчёта пишутся в PDF-файл.\n"
+    "Если хоть одно свидетельство не прочитано (запись повреждена, файл занят), отчёт не\n"
+    "составляется и PDF-файл не пишется. Файл свидетельств только читается.");
 
 constexpr int kStatusLength = 9;
 
@@ -68,23 +70,25 @@ bool writePdf(const ReportDocument& document, const QString& fileName, CommandIo
     return error.isEmpty();
 }
 
-int finishReport(CertificateReport& report, const QString& pdf, CommandIo& io) {
+int finishReport(CertificateReport& report, const TableAccess& forma3, const FailureWatch& watch,
+                 const QString& pdf, CommandIo& io) {
     ReportPass pass(report.layout(), report.source());
-    switch (pass.runToEnd()) {
-        case ReportOutcome::NoRecords:
-            io.err << noRecordsText() << "\n";
-            return CommandSupport::kFailure;
-        case ReportOutcome::Completed:
-            break;
-        default:
-            io.err << "Отчёт не составлен: свидетельства не прочитаны.\n";
-            return CommandSupport::kFailure;
+    const ReportOutcome outcome = pass.runToEnd();
+    if (outcome == ReportOutcome::NoRecords && !watch.incomplete()) {
+        io.err << noRecordsText() << "\n";
+        return CommandSupport::kNothingSelected;
+    }
+    if (outcome != ReportOutcome::Completed || watch.incomplete()) {
+        io.err << "Отчёт не составлен: не все свидетельства прочитаны; файл " << pdf
+               << " не записан.\n";
+        return watch.incomplete() ? CommandSupport::kFailure
+                                  : CommandSupport::failureStatus(forma3);
     }
     const ReportDocument document = pass.takeDocument();
     if (!writePdf(document, pdf, io)) return CommandSupport::kFailure;
     io.out << "Свидетельств в отчёте: " << document.details << ", страниц: " << document.pageCount()
            << ", файл: " << QDir::toNativeSeparators(QFileInfo(pdf).absoluteFilePath()) << "\n";
-    return 0;
+    return CommandSupport::kDone;
 }
 
 // Opens the certificate table of the data folder, makes the report over it
@@ -93,15 +97,16 @@ int runOver(const QString& dir, const QString& pdf, const CertificateReport::Mak
             CommandIo& io) {
     if (!CommandSupport::useDataFolder(dir, true, io)) return CommandSupport::kFailure;
     FailureWatch watch(std::make_unique<ConsoleErrorManager>(&io.err));
-    TableSet tables(vetdocsSchema(), watch);
+    TableSet tables(vetdocsSchema(), watch, TableUse::Read);
     TableRelation& certificates = tables.relate(u"FORMA3");
-    if (!certificates.open()) return CommandSupport::kFailure;
+    if (!certificates.open()) return CommandSupport::failureStatus(certificates.access());
     auto made = make(certificates.access(), watch);
     if (const auto* refusal = std::get_if<QString>(&made)) {
         io.err << *refusal << "\n";
-        return CommandSupport::kFailure;
+        return CommandSupport::kUsage;
     }
-    return finishReport(*std::get<std::unique_ptr<CertificateReport>>(made), pdf, io);
+    return finishReport(*std::get<std::unique_ptr<CertificateReport>>(made), certificates.access(),
+                        watch, pdf, io);
 }
 
 int runPeriod(const QStringList& args, CommandIo& io) {
@@ -121,7 +126,7 @@ int runPeriod(const QStringList& args, CommandIo& io) {
     const auto from = dayOption(parser, QStringLiteral("from"), io);
     const auto to = dayOption(parser, QStringLiteral("to"), io);
     const auto status = statusOption(parser, io);
-    if (!from || !to || !status) return CommandSupport::kFailure;
+    if (!from || !to || !status) return CommandSupport::kUsage;
     const CertificateReport::Period period{*from, *to, *status};
     return runOver(
         *dir, *pdf,
@@ -157,8 +162,8 @@ int runReport(const QStringList& args, CommandIo& io) {
     if (kind == QLatin1String("period")) return runPeriod(args.mid(1), io);
     if (kind == QLatin1String("register")) return runRegister(args.mid(1), io);
     if (kind == QLatin1String("--help") || kind == QLatin1String("-h")) {
-        io.out << kUsage << "\n";
-        return 0;
+        io.out << kUsage << "\n\n" << CommandSupport::exitStatusText();
+        return CommandSupport::kDone;
     }
     io.err << (kind.isEmpty()
                    ? QStringLiteral("Не указан вид отчёта: period или register.")

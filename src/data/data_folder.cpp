@@ -15,10 +15,13 @@ Shared<QString> activeFolderName;
 namespace DataFolder {
 
 QString normalized(const QString& path) {
-    QString p = path.trimmed();
-    p.replace(u'\\', u'/');
-    if (!p.isEmpty() && !p.endsWith(u'/')) p += u'/';
-    return p;
+    return path.isEmpty() || path.endsWith(u'/') ? path : path + u'/';
+}
+
+QString tidied(const QString& typed) {
+    QString path = typed.trimmed();
+    path.replace(u'\\', u'/');
+    return normalized(path);
 }
 
 std::optional<QString> refusal(const QString& path) {

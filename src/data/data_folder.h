@@ -17,7 +17,8 @@ namespace DataFolder {
 constexpr int kMaxFileName = 255;
 
 // Makes the folder active under its name in the selection list (blank:
-// the folder's own name). A path without a trailing separator gets one.
+// the folder's own name), its path taken as given (blanks and "\" are parts
+// of a name on Linux). A path without a trailing separator gets one.
 // Refused, with the reason, when the file names would not fit.
 std::optional<QString> activate(const QString& path, const QString& name = {});
 // Whether the folder is the active one.
@@ -40,8 +41,12 @@ signals:
 Changes& changes();
 // Why activate() would refuse the path; nothing when it would not.
 std::optional<QString> refusal(const QString& path);
-// The folder path with exactly one trailing "/"; blank stays blank.
+// The folder path with a trailing "/"; empty stays empty.
 QString normalized(const QString& path);
+// A path as the user typed it into a form, made what the form stores: the
+// blanks around it dropped and "\" written "/", both shown to the user
+// once stored.
+QString tidied(const QString& typed);
 
 // The folder of LAST.DAT, CONFIG.DAT and RIDGEN.DAT: the process's current
 // folder unless set.

@@ -13,7 +13,7 @@ DataFolderForm::DataFolderForm(WindowContext& context, Request request)
     : RecordForm(context, u"CONFIG", kName, request) {}
 
 bool DataFolderForm::save() {
-    const QString path = DataFolder::normalized(record().text(KON::PATH));
+    const QString path = DataFolder::tidied(record().text(KON::PATH));
     if (const auto refused = DataFolder::refusal(path)) {
         refuse(KON::PATH, *refused);
         return false;

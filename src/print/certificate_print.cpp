@@ -6,7 +6,7 @@ CertificatePrint::CertificatePrint(TableSet& tables, PrintSide side, qint64 numb
       shift_(shift),
       side_(side),
       layout_(side, certificates_.access().record()),
-      source_(certificates_.access(), number, [this] { preparePage(); }) {}
+      source_(certificates_.access(), number, [this] { return preparePage(); }) {}
 
 CertificatePrint::CertificatePrint(TableSet& tables, PrintSide side, std::vector<qint64> positions,
                                    QPointF shift)
@@ -15,7 +15,7 @@ CertificatePrint::CertificatePrint(TableSet& tables, PrintSide side, std::vector
       shift_(shift),
       side_(side),
       layout_(side, certificates_.access().record()),
-      source_(certificates_.access(), std::move(positions), [this] { preparePage(); }) {}
+      source_(certificates_.access(), std::move(positions), [this] { return preparePage(); }) {}
 
 CertificatePrint::~CertificatePrint() {
     if (opened_ > 1) profiles_.close();
@@ -28,8 +28,9 @@ bool CertificatePrint::open() {
     return opened_ == 2;
 }
 
-void CertificatePrint::preparePage() {
+bool CertificatePrint::preparePage() {
     layout_.place(profile(), shift_);
+    return given_ || profiles_.access().lastResult() == SQLITE_OK;
 }
 
 const RecordBuffer& CertificatePrint::profile() {

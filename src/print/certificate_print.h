@@ -13,7 +13,8 @@
 // the number taken at the start, or for certificates chosen beforehand by
 // their stored positions, a page each in the order given. Before each page
 // the active profile is read afresh, every control placed from it and the
-// page moved by the shift taken at the start.
+// page moved by the shift taken at the start; a profile that cannot be read
+// fails the print.
 class CertificatePrint {
 public:
     CertificatePrint(TableSet& tables, PrintSide side, qint64 number, QPointF shift);
@@ -38,7 +39,8 @@ public:
     RecordSource& source() { return source_; }
 
 private:
-    void preparePage();
+    // False when the profile could not be read.
+    bool preparePage();
     const RecordBuffer& profile();
 
     TableRelation& certificates_;

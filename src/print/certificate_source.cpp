@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kPageSize = 50;
-
 Expression compileFilter(qint64 number) {
     ExpressionContext context;
     context.addLayout(FR3::layout());
@@ -20,11 +18,11 @@ Expression compileFilter(qint64 number) {
 }  // namespace
 
 CertificateSource::CertificateSource(TableAccess& certificates, qint64 number,
-                                     std::function<void()> preparePage)
+                                     std::function<bool()> preparePage)
     : certificates_(certificates), number_(number), preparePage_(std::move(preparePage)) {}
 
 CertificateSource::CertificateSource(TableAccess& certificates, std::vector<qint64> positions,
-                                     std::function<void()> preparePage)
+                                     std::function<bool()> preparePage)
     : certificates_(certificates),
       preparePage_(std::move(preparePage)),
       selected_(std::move(positions)) {}
@@ -34,22 +32,12 @@ std::vector<qint64> CertificateSource::withNumber() {
     const Expression filter = compileFilter(number);
     std::vector<StoredRecord> selected;
     RecordBuffer record(FR3::layout());
-    ReadRequest request;
-    request.key = FR3::K2;
-    request.from = QVariant(number);
-    request.limit = kPageSize;
-    for (;;) {
-        const auto page = certificates_.read(request);
-        for (const StoredRecord& stored : page) {
-            record.setImage(stored.image);
-            // Past the number the key holds no more candidates.
-            if (record.integer(FR3::NFORM) != number) return inPermitOrder(selected);
-            if (filter.isTrue(&record)) selected.push_back(stored);
-        }
-        if (int(page.size()) < request.limit) return inPermitOrder(selected);
-        request.from.reset();
-        request.after = page.back();
+    for (const StoredRecord& stored : certificates_.withKey(FR3::K2, QVariant(number))) {
+        record.setImage(stored.image);
+        if (filter.isTrue(&record)) selected.push_back(stored);
     }
+    failed_ = certificates_.lastResult() != SQLITE_OK;
+    return inPermitOrder(selected);
 }
 
 std::vector<qint64> CertificateSource::inPermitOrder(std::vector<StoredRecord> records) const {
@@ -77,12 +65,16 @@ const std::vector<qint64>& CertificateSource::selection() {
 int CertificateSource::fetch(int max, const std::function<void()>& printDetail) {
     selection();
     int read = 0;
-    for (; read < max && next_ < selected_->size(); ++read) {
-        if (!certificates_.fetch((*selected_)[next_++])) continue;
-        preparePage_();
-        printDetail();
+    for (; !failed_ && read < max && next_ < selected_->size(); ++read) {
+        if (!certificates_.fetch((*selected_)[next_++])) {
+            // One deleted since the selection is left out.
+            failed_ = certificates_.lastResult() != SQLITE_NOTFOUND;
+            continue;
+        }
+        failed_ = !preparePage_();
+        if (!failed_) printDetail();
     }
-    return read;
+    return failed_ ? -1 : read;
 }
 
 double CertificateSource::progress() const {

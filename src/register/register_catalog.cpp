@@ -77,7 +77,8 @@ bool RegisterCatalog::update(bool texts, const Expression* filter) {
     if (current && !readTexts && !readVerdicts) return true;
     Gathered gathered;
     ++passes_;
-    if (!read(readTexts, readVerdicts ? filter : nullptr, gathered)) {
+    failed_ = !read(readTexts, readVerdicts ? filter : nullptr, gathered);
+    if (failed_) {
         version_.reset();
         return false;
     }

@@ -34,6 +34,9 @@ public:
     // Certificates by number, then stored position; those numbered 0 first.
     const std::vector<int>& byNumber() const { return byNumber_; }
 
+    // Whether the catalog lacks certificates: the last pass failed, or
+    // passed over damaged records.
+    bool incomplete() const { return failed_ || scan_.incomplete(); }
     // How many parts a pass is split into.
     int parts() const { return scan_.parts(); }
     // How many passes over the table have been made.
@@ -64,4 +67,5 @@ private:
     std::vector<char> verdicts_;
     std::vector<int> byNumber_;
     int passes_ = 0;
+    bool failed_ = false;
 };

@@ -6,8 +6,11 @@
 #include "data/forma3.h"
 
 RegisterListSource::RegisterListSource(TableAccess& certificates, MakeRows makeRows,
-                                       bool numberOrder)
-    : certificates_(certificates), makeRows_(std::move(makeRows)), numberOrder_(numberOrder) {}
+                                       bool numberOrder, std::function<bool()> incomplete)
+    : certificates_(certificates),
+      makeRows_(std::move(makeRows)),
+      numberOrder_(numberOrder),
+      incomplete_(std::move(incomplete)) {}
 
 const RegisterListSource::Rows& RegisterListSource::rows() {
     update();

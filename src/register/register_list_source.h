@@ -19,8 +19,10 @@ public:
     using MakeRows = std::function<Rows()>;
 
     // numberOrder: the rows are in number order, and the locator searches
-    // the number.
-    RegisterListSource(TableAccess& certificates, MakeRows makeRows, bool numberOrder);
+    // the number. incomplete tells whether making the rows left out
+    // certificates that could not be read.
+    RegisterListSource(TableAccess& certificates, MakeRows makeRows, bool numberOrder,
+                       std::function<bool()> incomplete = {});
 
     // The rows as of the last change of the table.
     const Rows& rows();
@@ -33,6 +35,7 @@ public:
     double fractionOf(const StoredRecord& row) override;
     std::optional<StoredRecord> rowNear(double fraction) override;
     qint64 changeStamp() override { return certificates_.dataVersion(); }
+    bool incomplete() override { return incomplete_ && incomplete_(); }
 
 private:
     // Makes the rows again when the table has changed.
@@ -50,6 +53,7 @@ private:
     TableAccess& certificates_;
     MakeRows makeRows_;
     bool numberOrder_;
+    std::function<bool()> incomplete_;
     std::optional<qint64> stamp_;
     Rows rows_;
     Rows before_;                            // the rows before the last change

@@ -72,14 +72,16 @@ std::unique_ptr<BrowseSource> RegisterModel::makeSource() {
                 if (!catalog().update(true, filter.get())) return RegisterListSource::Rows{};
                 return RegisterOrders::byLikeness(catalog(), query);
             };
-        return std::make_unique<RegisterListSource>(table, std::move(makeRows), false);
+        return std::make_unique<RegisterListSource>(table, std::move(makeRows), false,
+                                                    [this] { return catalog().incomplete(); });
     }
     if (!filter_) return std::make_unique<BrowseTableSource>(table, FR3::K2);
     auto makeRows = [this, filter = filter_] {
         if (!catalog().update(false, filter.get())) return RegisterListSource::Rows{};
         return RegisterOrders::byNumber(catalog());
     };
-    return std::make_unique<RegisterListSource>(table, std::move(makeRows), true);
+    return std::make_unique<RegisterListSource>(table, std::move(makeRows), true,
+                                                [this] { return catalog().incomplete(); });
 }
 
 std::vector<qint64> RegisterModel::inNumberOrder(const std::vector<qint64>& marked) {

@@ -13,7 +13,7 @@ constexpr int kPageSize = 500;
 
 }  // namespace
 
-std::vector<qint64> numbered(TableAccess& certificates, qint64 first, qint64 last) {
+std::optional<std::vector<qint64>> numbered(TableAccess& certificates, qint64 first, qint64 last) {
     std::vector<qint64> positions;
     RecordBuffer record(FR3::layout());
     ReadRequest request;
@@ -22,6 +22,7 @@ std::vector<qint64> numbered(TableAccess& certificates, qint64 first, qint64 las
     request.limit = kPageSize;
     for (;;) {
         const std::vector<StoredRecord> page = certificates.read(request);
+        if (certificates.lastResult() != SQLITE_OK) return std::nullopt;
         for (const StoredRecord& stored : page) {
             record.setImage(stored.image);
             if (record.integer(FR3::NFORM) > last) return positions;
@@ -34,7 +35,7 @@ std::vector<qint64> numbered(TableAccess& certificates, qint64 first, qint64 las
 }
 
 std::optional<std::vector<qint64>> filtered(RegisterCatalog& catalog, const Expression* filter) {
-    if (!catalog.update(false, filter)) return std::nullopt;
+    if (!catalog.update(false, filter) || catalog.incomplete()) return std::nullopt;
     std::vector<qint64> positions;
     for (const RegisterRow& row : RegisterOrders::byNumber(catalog))
         positions.push_back(row.position);

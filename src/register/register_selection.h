@@ -14,11 +14,12 @@
 // reported by the table layer; the caller's error manager knows of it.
 namespace RegisterSelection {
 
-// Numbered from first to last, both included.
-std::vector<qint64> numbered(TableAccess& certificates, qint64 first, qint64 last);
+// Numbered from first to last, both included. Nothing when a page could
+// not be read whole.
+std::optional<std::vector<qint64>> numbered(TableAccess& certificates, qint64 first, qint64 last);
 
 // Those the filter accepts; every certificate without one. Nothing when the
-// table could not be read.
+// table could not be read or damaged records were passed over.
 std::optional<std::vector<qint64>> filtered(RegisterCatalog& catalog, const Expression* filter);
 
 // Certificates picked one by one, put in number order; those no longer

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr unsigned kMostParts = 4;
 // One connection of its own, whose messages wait until the pass is over, as
 // only the calling thread may show them.
 struct TableScan::Part {
-    explicit Part(const TableDef& def) : access(def, messages) {}
+    explicit Part(const TableDef& def) : access(def, messages, TableUse::Read) {}
 
     RecordingErrorManager messages;
     TableAccess access;
@@ -68,7 +69,8 @@ bool TableScan::readPart(Part& part, qint64 after, qint64 last, int index, const
     request.limit = kPage;
     for (;;) {
         const std::vector<StoredRecord> page = part.access.read(request);
-        if (!part.messages.messages.empty()) return false;
+        const int rc = part.access.lastResult();
+        if (rc != SQLITE_OK && rc != kRecordDamaged) return false;
         for (const StoredRecord& record : page) {
             if (record.position > last) return true;
             visit(index, record);
@@ -96,9 +98,14 @@ bool TableScan::run(const Visit& visit) {
     for (std::thread& thread : threads)
         thread.join();
     bool ok = true;
+    bool damageTold = false;
+    incomplete_ = false;
     for (size_t i = 0; i < used.size(); ++i) {
+        // Damage is told once, however many parts met it.
         for (const ErrorMessage& message : used[i]->messages.messages)
-            errors_.show(message);
+            if (message.code != ErrorCode::DamagedRecord || !std::exchange(damageTold, true))
+                errors_.show(message);
+        incomplete_ = incomplete_ || used[i]->access.metDamagedRecords();
         used[i]->messages.messages.clear();
         ok = ok && done[i];
     }

@@ -28,7 +28,10 @@ public:
     // order, and all of part p come before those of part p + 1. Parts run on
     // threads of their own, so visit must touch only what belongs to its
     // part. False when a read failed; the failure has been reported.
+    // Records that do not decode are passed over, and told once.
     bool run(const Visit& visit);
+    // Whether the last run passed over damaged records.
+    bool incomplete() const { return incomplete_; }
 
 private:
     struct Part;
@@ -43,4 +46,5 @@ private:
     TableDef def_;
     int parts_;
     std::vector<std::unique_ptr<Part>> connections_;  // opened on first use
+    bool incomplete_ = false;
 };

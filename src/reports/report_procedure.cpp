@@ -76,5 +76,9 @@ void ReportProcedure::finish(ReportOutcome outcome) {
 void ReportProcedure::showPreview(ReportDocument document) {
     auto* preview = new ReportPreview(std::move(document));
     preview->setWindowIcon(QIcon(QStringLiteral(":/icons/vetdocs.png")));
+    // The damage notice has gone by; the report itself keeps saying so.
+    if (watch_->incomplete())
+        preview->setWindowTitle(preview->windowTitle() +
+                                QStringLiteral(" — НЕПОЛНЫЙ: повреждённые записи пропущены"));
     WindowHost::instance().open(preview, procedure_ + QStringLiteral("_Preview"));
 }

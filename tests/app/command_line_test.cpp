@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "data/data_folder.h"
 #include "runtime/core/cp1251.h"
@@ -174,13 +175,36 @@ TEST_F(CommandLine, UsageErrorsAreClearAndChangeNothing) {
     EXPECT_TRUE(QDir(data.path()).isEmpty());
 }
 
-TEST_F(CommandLine, EveryCommandHasHelp) {
-    for (const char* command : {"import", "export", "check"}) {
+// Every help lists the same exit statuses, the general usage too.
+TEST_F(CommandLine, EveryCommandHasHelpWithTheExitStatuses) {
+    for (const char* command : {"import", "export", "check", "print", "profile", "report"}) {
         const CommandResult r = run({QString::fromLatin1(command), QStringLiteral("--help")});
         EXPECT_EQ(r.code, 0) << command;
         EXPECT_TRUE(r.out.contains(QStringLiteral("vetdocs ") + QString::fromLatin1(command)))
             << command;
+        for (const char* status : {"  0  сделано", "  1  ", "  2  неверная командная строка",
+                                   "  3  печатать нечего", "  4  таблицу дольше 10 секунд"})
+            EXPECT_TRUE(r.out.contains(QString::fromUtf8(status))) << command << ": " << status;
     }
+    EXPECT_TRUE(run({QStringLiteral("--help")}).out.contains(QStringLiteral("Коды завершения")));
+}
+
+// Blanks and backslashes are parts of a folder's name on Linux: the data
+// goes exactly where the path says, never to a folder of a tidied name.
+TEST_F(CommandLine, DataFolderIsTakenAsGiven) {
+    for (const QString name :
+         {QStringLiteral("site "), QStringLiteral("a\\b"), QStringLiteral(" lead")}) {
+        const QString folder = work.file(name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const CommandResult r =
+            run({QStringLiteral("import"), QStringLiteral("--data"), folder,
+                 writeFile(QStringLiteral("in.csv"), QStringLiteral("NFORM\n1\n"))});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/forma3.dat"))) << name.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(work.file(QStringLiteral("site"))));
+    EXPECT_FALSE(QFileInfo::exists(work.file(QStringLiteral("a"))));
+    EXPECT_FALSE(QFileInfo::exists(work.file(QStringLiteral("lead"))));
 }
 
 TEST_F(CommandLine, CheckCountsEveryExistingTableAndCreatesNothing) {

@@ -232,19 +232,19 @@ TEST_F(FrameTest, HintsGoToTheFirstZoneAndGiveWayToTheFocusedControl) {
 
 TEST_F(FrameTest, ClosingClosesFormsBeforeTheirListsAndKeepsPlacements) {
     showFrame();
-    frame->setGeometry(40, 50, 900, 700);
+    frame->setGeometry(40, 50, 700, 500);
     BrowseBdWindow* window = openSelection();
     window->controls().control<QPushButton>("?Change")->click();
     ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 2);
     EXPECT_TRUE(frame->close());
     SettingsFile& settings = SettingsFile::instance();
-    EXPECT_EQ(settings.value("Main", "Width").toInt(), 900);
+    EXPECT_EQ(settings.value("Main", "Width").toInt(), 700);
     EXPECT_EQ(settings.value("Main", "X").toInt(), 40);
     EXPECT_TRUE(settings.value("BrowseBD", "Width").isValid());
     EXPECT_TRUE(settings.value("UpdateBD", "Width").isValid());
 
     frame = std::make_unique<MainFrame>();
-    EXPECT_EQ(frame->geometry(), QRect(40, 50, 900, 700));
+    EXPECT_EQ(frame->geometry(), QRect(40, 50, 700, 500));
 }
 
 // Dialogs close through reject(); a window that turns its close into another

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 
 #include "app/global_options.h"
 #include "app/station_folder.h"
 #include "data/data_folder.h"
 #include "runtime/ui/settings_file.h"
+#include "support/command_runner.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -56,6 +58,29 @@ TEST_F(GlobalOptionsTest, WithoutWorkdirTheUsersDataFolderIsMadeAndUsed) {
     EXPECT_TRUE(QFileInfo(station).isDir());
     EXPECT_EQ(DataFolder::workFolder(), station);
     EXPECT_EQ(SettingsFile::instance().path(), QDir(station).filePath("vetdocs.INI"));
+}
+
+// A command needs no settings: the file named is not even read, and the
+// default one, damaged or not, is left as it is.
+TEST_F(GlobalOptionsTest, CommandsLeaveEverySettingsFileAlone) {
+    const QByteArray damaged("[Main\nX=\x01\x02\n[Upd\x00ate", 20);
+    for (const char* name : {"vetdocs.INI", "other.ini"}) {
+        QFile file(work.file(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    const CommandResult r = runCommand(
+        work.path(), {"--settings", work.file("other.ini"), "check", "--data", work.path()});
+    QDir::setCurrent(previous);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), (QStringList{"other.ini", "vetdocs.INI"}));
+    for (const char* name : {"vetdocs.INI", "other.ini"}) {
+        QFile file(work.file(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), damaged) << name;
+    }
 }
 
 TEST_F(GlobalOptionsTest, MistakesAreRefusedWithTheirExitCodes) {

@@ -133,7 +133,10 @@ TEST_F(StationFolderTest, FirstWindowStartCopiesTheEarlierFilesWhenTheUserAgrees
 }
 
 TEST_F(StationFolderTest, CommandsKeepTheirFilesInTheDataFolder) {
-    const CommandResult r = runWithoutWorkdir({"profile", "export", exported});
+    const CommandResult read = runWithoutWorkdir({"profile", "export", exported});
+    ASSERT_EQ(read.code, 0) << read.err.toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(station).filePath("LAST.DAT"))) << "reading creates nothing";
+    const CommandResult r = runWithoutWorkdir({"profile", "import", exported});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(QFile::exists(QDir(station).filePath("LAST.DAT")));
     EXPECT_FALSE(QFile::exists(old.file("LAST.DAT")));

@@ -107,7 +107,7 @@ TEST_P(PrintCommandErrors, SayWhatIsWrongAndWriteNoFile) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintCommandErrors,
     ::testing::Values(
-        ErrorCase{"NoSuchNumber", {"--number", "9"}, 1, "Свидетельства № 9 нет"},
+        ErrorCase{"NoSuchNumber", {"--number", "9"}, 3, "Свидетельства № 9 нет"},
         ErrorCase{"NumberZero", {"--number", "0"}, 2, "нужно целое число от 1"},
         ErrorCase{"NumberNotANumber", {"--number", "7a"}, 2, "нужно целое число от 1"},
         ErrorCase{"NoNumber", {}, 2, "--number"},
@@ -126,10 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   "Укажите, что печатать"},
         ErrorCase{"WrongFilter", {"--filter", "FR3:Nform = = 7"}, 2, "Ошибка в выражении"},
-        ErrorCase{"NothingInTheRange", {"--from", "100", "--to", "200"}, 1, "от 100 до 200 нет"},
+        ErrorCase{"NothingInTheRange", {"--from", "100", "--to", "200"}, 3, "от 100 до 200 нет"},
         ErrorCase{"NothingTheFilterTakes",
                   {"--filter", "FR3:Nform > 7"},
-                  1,
+                  3,
                   "не подходит под фильтр «FR3:Nform > 7»"},
         ErrorCase{"TwoOutputs", {"--number", "7", "--default-printer"}, 2, "куда печатать"}));
 

@@ -103,7 +103,7 @@ TEST_F(ProfileCommand, ImportIntoAnEmptyTableCreatesProfileOne) {
 TEST_F(ProfileCommand, ExportOfAnEmptyTableSaysSo) {
     removeEveryProfile();
     const CommandResult r = run({QStringLiteral("export")});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 3);  // nothing selected
     EXPECT_TRUE(r.err.contains(QStringLiteral("нет ни одной настройки"))) << r.err.toStdString();
 }
 

@@ -12,6 +12,7 @@
 #include "register_fixture.h"
 #include "runtime/ui/browse_model.h"
 #include "runtime/ui/input_notice.h"
+#include "support/failing_files.h"
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +44,21 @@ protected:
     BrowseFormf2Window* window = nullptr;
     std::function<void(WindowContext&, std::function<void(Response)>)> form;
 };
+
+// A certificate that cannot be read is passed over, in the number order
+// and the search's alike, and the register says that it is incomplete.
+TEST_F(RegisterWindow, ADamagedCertificateIsPassedOverAndTheRegisterSaysSo) {
+    add({{3, u"ООО «Ромашка»"_s, 81649}, {4, u"ООО «Нива»"_s, 81649}, {5, u"ИП Иванов"_s, 81650}});
+    FailingFiles::damageRecord(table().path(), 2);
+    open();
+    EXPECT_EQ(shown(), (Numbers{3, 5}));
+    EXPECT_TRUE(window->list()->isIncomplete());
+    window->controls().control<QLineEdit>(u"?FUZZYQUERY"_s)->setText(u"Ромашка"_s);
+    click("?FUZZYGO");
+    EXPECT_EQ(window->model().order(), RegisterModel::Order::Fuzzy);
+    EXPECT_EQ(shown().size(), 2u);
+    EXPECT_TRUE(window->list()->isIncomplete());
+}
 
 TEST_F(RegisterWindow, ShowsTheHighlightedCertificateAndTheCount) {
     add({{3, u"ООО «Ромашка»"_s, 81649, u"г. Тула"_s},

@@ -22,6 +22,7 @@
 #include "runtime/ui/help.h"
 #include "runtime/ui/input_notice.h"
 #include "runtime/ui/settings_file.h"
+#include "support/failing_files.h"
 
 namespace {
 
@@ -198,6 +199,19 @@ TEST_F(ReportWindows, EmptyPeriodShowsTheNoRecordsNoticeAndNoPreview) {
               QStringLiteral("There are no records available to process."));
     EXPECT_TRUE(shown<ReportPreview>().empty());
     EXPECT_TRUE(shown<ProgressWindow>().empty());
+}
+
+// What could be read is shown, and the report keeps saying what is missing.
+TEST_F(ReportWindows, AReportOverADamagedRecordSaysItIsIncomplete) {
+    FailingFiles::damageRecord(forma3().path(), 2);
+    setPeriod(QStringLiteral("01.03.2024"), QStringLiteral("31.03.2024"), QStringLiteral("Выдано"));
+    Rep_input1();
+    ASSERT_TRUE(waitUntil([] { return !shown<ReportPreview>().empty(); }));
+    const ReportPreview* preview = shown<ReportPreview>().front();
+    EXPECT_EQ(preview->document().details, 1);  // 1001; 1002 cannot be read
+    EXPECT_TRUE(preview->windowTitle().contains(QStringLiteral("НЕПОЛНЫЙ")))
+        << preview->windowTitle().toStdString();
+    EXPECT_TRUE(noticeTitled(QStringLiteral("Повреждённые записи")));
 }
 
 TEST_F(ReportWindows, CancelStopsTheRunAndPreviewsNothing) {

@@ -42,63 +42,71 @@ QString formatRow(const QStringList& fields) {
     return out.join(u',') + u'\n';
 }
 
-std::optional<std::vector<Row>> parse(QStringView text, ParseError* error) {
-    std::vector<Row> rows;
-    Row row{1, {}};
-    QString field;
-    bool inQuotes = false;
-    bool rowHasContent = false;
-    int line = 1;
-    int quoteLine = 0;
-    auto endField = [&] {
-        row.fields << field;
-        field.clear();
-    };
-    auto endRow = [&] {
-        if (rowHasContent) {
-            endField();
-            rows.push_back(row);
-        }
-        row = Row{line, {}};
-        rowHasContent = false;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (inQuotes) {
-            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                inQuotes = false;
-            } else {
-                if (c == u'\n') ++line;
-                field += c;
-            }
-            continue;
-        }
+Parser::Parser(Sink sink) : sink_(std::move(sink)) {}
+
+bool Parser::feed(QStringView text) {
+    for (qsizetype i = 0; i < text.size() && !stopped_; ++i)
+        take(text[i]);
+    return !stopped_;
+}
+
+void Parser::take(QChar c) {
+    if (quoteSeen_) {
+        quoteSeen_ = false;
         if (c == u'"') {
-            inQuotes = true;
-            quoteLine = line;
-            rowHasContent = true;
-        } else if (c == u',') {
-            endField();
-            rowHasContent = true;
-        } else if (c == u'\r') {
-            continue;
-        } else if (c == u'\n') {
-            ++line;
-            endRow();
-        } else {
-            field += c;
-            rowHasContent = true;
+            field_ += u'"';
+            return;
         }
+        inQuotes_ = false;
     }
-    if (inQuotes) {
-        if (error) *error = {quoteLine, QStringLiteral("кавычка не закрыта")};
-        return std::nullopt;
+    if (inQuotes_) {
+        if (c == u'"') {
+            quoteSeen_ = true;
+            return;
+        }
+        if (c == u'\n') ++line_;
+        field_ += c;
+        return;
+    }
+    if (c == u'"') {
+        inQuotes_ = true;
+        quoteLine_ = line_;
+        rowHasContent_ = true;
+    } else if (c == u',') {
+        endField();
+        rowHasContent_ = true;
+    } else if (c == u'\n') {
+        ++line_;
+        endRow();
+    } else if (c != u'\r') {
+        field_ += c;
+        rowHasContent_ = true;
+    }
+}
+
+void Parser::endField() {
+    row_.fields << field_;
+    field_.clear();
+}
+
+void Parser::endRow() {
+    if (rowHasContent_) {
+        endField();
+        stopped_ = !sink_(row_);
+    }
+    row_ = Row{line_, {}};
+    rowHasContent_ = false;
+}
+
+bool Parser::finish(ParseError* error) {
+    if (stopped_) return false;
+    if (quoteSeen_) inQuotes_ = quoteSeen_ = false;
+    if (inQuotes_) {
+        if (error) *error = {quoteLine_, QStringLiteral("кавычка не закрыта")};
+        return false;
     }
     endRow();
-    return rows;
+    return !stopped_;
 }
 
 }  // namespace Csv

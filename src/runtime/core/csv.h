@@ -2,8 +2,7 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
-#include <vector>
+#include <functional>
 
 // Comma-separated values with the usual quoting: a field holding a comma,
 // quote or line break is quoted, quotes inside doubled.
@@ -29,7 +28,34 @@ struct ParseError {
     QString message;
 };
 
-// Rows of the whole text; a quote left open is an error naming its line.
-std::optional<std::vector<Row>> parse(QStringView text, ParseError* error = nullptr);
+// Rows of a text given piece by piece, each handed on as soon as it is
+// complete: a file of any size needs no more memory than its longest row.
+class Parser {
+public:
+    // Takes each row; false stops the parse.
+    using Sink = std::function<bool(const Row&)>;
+    explicit Parser(Sink sink);
+
+    // The next piece of the text; false once the sink has stopped.
+    bool feed(QStringView text);
+    // Ends the text and hands on its last row; false when the sink stopped
+    // or a quote is left open (error names its line).
+    bool finish(ParseError* error = nullptr);
+
+private:
+    void take(QChar c);
+    void endField();
+    void endRow();
+
+    Sink sink_;
+    Row row_{1, {}};
+    QString field_;
+    bool inQuotes_ = false;
+    bool quoteSeen_ = false;  // a quote inside quotes: the end, or the first of two
+    bool rowHasContent_ = false;
+    bool stopped_ = false;
+    int line_ = 1;
+    int quoteLine_ = 0;
+};
 
 }  // namespace Csv

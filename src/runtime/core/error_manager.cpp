@@ -41,6 +41,14 @@ Template templateFor(ErrorCode code) {
             return {Severity::Notice, "Record Write Error",
                     "An error was experienced while storing a record.|File: %File|Error: "
                     "%ErrorText."};
+        case ErrorCode::ReadError:
+            return {Severity::Fatal, "File Access Error",
+                    "File %File could not be read.  Error: %ErrorText."};
+        case ErrorCode::DamagedRecord:
+            return {Severity::Notice, "Повреждённые записи",
+                    "В файле %File есть записи, которые не удаётся прочитать (%ErrorText). Они "
+                    "пропущены, поэтому список или отчёт без них неполон.|Проверьте файл и "
+                    "восстановите эти записи из резервной копии."};
     }
     return {Severity::Notice, "", ""};
 }
@@ -55,7 +63,7 @@ ErrorMessage makeErrorMessage(ErrorCode code, const QString& file, const QString
         .replace(QStringLiteral("%ErrorText"), errorText)
         .replace(QStringLiteral("%Key"), key)
         .replace(u'|', u'\n');
-    return {t.severity, QString::fromUtf8(t.title), text};
+    return {t.severity, QString::fromUtf8(t.title), text, code};
 }
 
 bool ErrorManager::report(ErrorCode code, const QString& file, const QString& errorText,

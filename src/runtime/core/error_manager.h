@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTextStream>
+#include <optional>
 #include <vector>
 
 // The messages of the table layer. Titles and texts are fixed; "%File",
@@ -16,6 +17,8 @@ enum class ErrorCode {
     InsertError,    // notice: the record was not added
     CloseError,     // notice
     WriteError,     // notice: a change or deletion was not stored
+    ReadError,      // fatal: "File Access Error" while reading an open table
+    DamagedRecord,  // notice: records that do not decode were passed over
 };
 
 enum class Severity { Fatal, Notice, Question };
@@ -24,6 +27,8 @@ struct ErrorMessage {
     Severity severity;
     QString title;
     QString text;  // substituted, with "\n" for each "|"
+    // The table layer's message this is; none for a window's own.
+    std::optional<ErrorCode> code;
 };
 
 ErrorMessage makeErrorMessage(ErrorCode code, const QString& file, const QString& errorText,

@@ -3,8 +3,9 @@
 #include <xlsxwriter.h>
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
+
+#include "runtime/core/output_file.h"
 
 namespace {
 
@@ -136,17 +137,14 @@ QString XlsxWriter::save(const QString& fileName) {
     if (closed != LXW_NO_ERROR) return failure(errorText(closed));
 
     QFile built(QFile::decodeName(path_));
-    QSaveFile target(fileName);
     if (!built.open(QIODevice::ReadOnly)) return failure(built.errorString());
-    if (!target.open(QIODevice::WriteOnly))
-        return QStringLiteral("Не удалось записать файл \"%1\": %2.")
-            .arg(fileName, target.errorString());
+    OutputFile target(fileName);
+    if (!target.open()) return target.error();
     while (!built.atEnd()) {
         const QByteArray chunk = built.read(kCopyChunk);
         if (chunk.isEmpty() || target.write(chunk) != chunk.size()) break;
     }
-    if (!built.atEnd() || !target.commit())
-        return QStringLiteral("Не удалось записать файл \"%1\": %2.")
-            .arg(fileName, target.errorString());
+    if (!built.atEnd()) return failure(built.errorString());
+    if (!target.commit()) return target.error();
     return {};
 }

@@ -3,9 +3,9 @@
 #include <QGlyphRun>
 #include <QPageLayout>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 
+#include "runtime/core/output_file.h"
 #include "runtime/report/glyph_cache.h"
 #include "runtime/report/pdf_writer.h"
 #include "runtime/report/report_font.h"
@@ -111,17 +111,28 @@ bool paintPages(QPagedPaintDevice& device, const ReportDocument& document, int f
 
 // Through the painter: for fonts the PDF of our own making cannot embed.
 QString paintPdf(const ReportDocument& document, const QString& fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return cannotWrite(fileName, file.errorString());
+    OutputFile file(fileName);
+    if (!file.open()) return file.error();
     QPdfWriter writer(&file);
     writer.setResolution(kPdfDpi);
     writer.setPageLayout(pageLayout(document));
     writer.setTitle(document.title);
     writer.setCreator(QStringLiteral("vetdocs"));
     const int last = document.pageCount() - 1;
-    if (!paintPages(writer, document, 0, last, 1) || !file.commit())
-        return cannotWrite(fileName, file.errorString());
-    return {};
+    if (!paintPages(writer, document, 0, last, 1) && file.error().isEmpty())
+        return cannotWrite(fileName, QStringLiteral("страницы не нарисованы"));
+    return file.commit() ? QString() : file.error();
+}
+
+// The PDF of our own making; nothing when its fonts do not allow it.
+std::optional<QString> writeOwnPdf(const ReportDocument& document, const QString& fileName) {
+    OutputFile file(fileName);
+    if (!file.open()) return file.error();
+    const PdfWriter::Result result = PdfWriter::write(document, file);
+    if (result == PdfWriter::Result::Unsupported) return std::nullopt;
+    if (result == PdfWriter::Result::Written && file.commit()) return QString();
+    return file.error().isEmpty() ? cannotWrite(fileName, QStringLiteral("ошибка записи"))
+                                  : file.error();
 }
 
 }  // namespace
@@ -164,19 +175,8 @@ QImage image(const Page& page, QSizeF paper, int dpi, bool withUnderlay) {
 // Written aside and put in place when complete: a failure leaves an
 // earlier file of the name as it was.
 QString writePdf(const ReportDocument& document, const QString& fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return cannotWrite(fileName, file.errorString());
-    switch (PdfWriter::write(document, file)) {
-        case PdfWriter::Result::Written:
-            if (file.commit()) return {};
-            break;
-        case PdfWriter::Result::Unsupported:
-            file.cancelWriting();
-            return paintPdf(document, fileName);
-        case PdfWriter::Result::Failed:
-            break;
-    }
-    return cannotWrite(fileName, file.errorString());
+    if (const auto written = writeOwnPdf(document, fileName)) return *written;
+    return paintPdf(document, fileName);
 }
 
 void preparePrinter(const ReportDocument& document, QPrinter& printer) {

@@ -25,7 +25,9 @@ public:
     virtual int remove(qint64 position) = 0;
     virtual int fetch(qint64 position, QByteArray& image) = 0;
     // Records whose key column equals value, in key order, at most limit
-    // (-1: all); none when value is absent.
+    // (-1: all); none when value is absent. Reads pass over records whose
+    // stored bytes do not decode and answer kRecordDamaged, with the intact
+    // records they found.
     virtual int withKey(int key, const KeyColumn& value, int limit,
                         std::vector<StoredRecord>& out) = 0;
     virtual int count(qint64& records) = 0;
@@ -35,7 +37,8 @@ public:
     virtual int countBefore(int key, const StoredRecord* row, qint64& records) = 0;
     // The largest value in a number key; 0 when the key is empty.
     virtual int highest(int key, qint64& value) = 0;
-    // One page, in reading order (descending when backward).
+    // One page, in reading order (descending when backward); damaged
+    // records passed over as by withKey.
     virtual int read(const ReadRequest& request, std::vector<StoredRecord>& out) = 0;
     // Counts every key through its index alone, so that a damaged or missing
     // index answers SQLITE_CORRUPT without reading the records.

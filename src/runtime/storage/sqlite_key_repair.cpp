@@ -3,13 +3,14 @@
 #include "runtime/storage/storage_error.h"
 
 bool SqliteTableFile::repairKeys() {
+    return repair() == SQLITE_OK;
+}
+
+int SqliteTableFile::repair() {
     errors_.report(ErrorCode::InvalidKey, messageName_, {});
     const int rc = rebuildKeys();
-    if (rc != SQLITE_OK) {
-        report(ErrorCode::KeyNotBuilt, rc);
-        return false;
-    }
-    return true;
+    if (rc != SQLITE_OK) report(ErrorCode::KeyNotBuilt, rc);
+    return rc;
 }
 
 int SqliteTableFile::rebuildKeys() {
@@ -55,36 +56,45 @@ QString SqliteTableFile::integrityProblem(int& result) {
 }
 
 // Key values written wrong into sound indexes (by a tool, or another program)
-// put records out of their order; the images say what they must be.
-bool SqliteTableFile::mendKeyValues() {
+// put records out of their order; the images say what they must be. A
+// record that does not decode is left to the caller to tell.
+int SqliteTableFile::mendKeyValues() {
     std::vector<qint64> wrong;
     int rc = records_.findWrongKeyValues(wrong);
-    if (rc == SQLITE_OK && wrong.empty()) return true;
+    if ((rc & 0xFF) == SQLITE_CORRUPT) return rc;
+    if (rc == SQLITE_OK && wrong.empty()) return SQLITE_OK;
     if (rc == SQLITE_OK) {
         errors_.report(ErrorCode::InvalidKey, messageName_, {});
         rc = readOnly_ ? SQLITE_READONLY : begin();
         if (rc == SQLITE_OK) rc = records_.rewriteKeyValues(wrong);
         if (rc == SQLITE_OK) rc = commit();
-        if (rc == SQLITE_OK) return true;
+        if (rc == SQLITE_OK) return SQLITE_OK;
         if (!readOnly_) rollback();
     }
-    report(ErrorCode::KeyNotBuilt, rc);
-    return false;
+    report(isBusy(rc) ? ErrorCode::OpenError : ErrorCode::KeyNotBuilt, rc);
+    return rc;
 }
 
-bool SqliteTableFile::checkIntegrity() {
+int SqliteTableFile::checkIntegrity() {
     int rc = SQLITE_OK;
     QString problem = integrityProblem(rc);
-    if (rc == SQLITE_OK && problem.isEmpty()) return mendKeyValues();
     // Keys can be built again from sound records; damaged records cannot.
-    if (rc == SQLITE_OK && records_.scanRecords() == SQLITE_OK) {
-        if (!repairKeys()) return false;
+    if (rc == SQLITE_OK && !problem.isEmpty() && records_.scanRecords() == SQLITE_OK) {
+        rc = repair();
+        if (rc != SQLITE_OK) return rc;
         problem = integrityProblem(rc);
-        if (rc == SQLITE_OK && problem.isEmpty()) return mendKeyValues();
+    }
+    if (rc == SQLITE_OK && problem.isEmpty()) {
+        rc = mendKeyValues();
+        if ((rc & 0xFF) != SQLITE_CORRUPT) return rc;
+        problem = QStringLiteral("есть записи, которые не читаются");
+        rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) {
+        report(ErrorCode::OpenError, rc);
+        return rc;
     }
     errors_.report(ErrorCode::OpenError, messageName_,
-                   rc != SQLITE_OK
-                       ? storageErrorText(rc)
-                       : storageErrorText(SQLITE_CORRUPT) + QStringLiteral(": ") + problem);
-    return false;
+                   storageErrorText(SQLITE_CORRUPT) + QStringLiteral(": ") + problem);
+    return SQLITE_CORRUPT;
 }

@@ -5,6 +5,7 @@
 #include "runtime/storage/image_codec.h"
 #include "runtime/storage/sql_statement.h"
 #include "runtime/storage/sqlite_table_file.h"
+#include "runtime/storage/storage_error.h"
 
 SqliteRecordStore::SqliteRecordStore(SqliteTableFile& file, const TableDef& def, QByteArray schema,
                                      bool readOnly)
@@ -68,18 +69,27 @@ int SqliteRecordStore::fetch(qint64 position, QByteArray& image) {
     if (rc == SQLITE_DONE) return SQLITE_NOTFOUND;
     if (rc != SQLITE_ROW) return rc;
     return ImageCodec::unpack(statement.blob(0), def_.layout->length(), image) ? SQLITE_OK
-                                                                               : SQLITE_CORRUPT;
+                                                                               : kRecordDamaged;
 }
 
-int SqliteRecordStore::collect(SqlStatement& statement, std::vector<StoredRecord>& out) const {
-    int rc;
-    while ((rc = statement.step()) == SQLITE_ROW) {
+// Up to limit records (-1: all) the statement gives. A record that does not
+// decode is passed over, so that the records after it can still be read;
+// the answer then says that some were left out.
+int SqliteRecordStore::collect(SqlStatement& statement, int limit,
+                               std::vector<StoredRecord>& out) const {
+    bool damaged = false;
+    int rc = SQLITE_DONE;
+    for (int kept = 0; kept != limit && (rc = statement.step()) == SQLITE_ROW;) {
         StoredRecord record{statement.integer(0), {}};
-        if (!ImageCodec::unpack(statement.blob(1), def_.layout->length(), record.image))
-            return SQLITE_CORRUPT;
+        if (!ImageCodec::unpack(statement.blob(1), def_.layout->length(), record.image)) {
+            damaged = true;
+            continue;
+        }
         out.push_back(std::move(record));
+        ++kept;
     }
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
+    return damaged ? kRecordDamaged : SQLITE_OK;
 }
 
 int SqliteRecordStore::withKey(int key, const KeyColumn& value, int limit,
@@ -87,9 +97,9 @@ int SqliteRecordStore::withKey(int key, const KeyColumn& value, int limit,
     if (value.isAbsent()) return SQLITE_OK;
     const QByteArray column = keyColumnName(key);
     SqlStatement statement = file_.prepare("SELECT pos, image FROM " + table_ + " WHERE " + column +
-                                           " = ?1 ORDER BY " + column + ", pos LIMIT ?2");
-    statement.bind(1, value).bind(2, limit);
-    return collect(statement, out);
+                                           " = ?1 ORDER BY " + column + ", pos");
+    statement.bind(1, value);
+    return collect(statement, limit, out);
 }
 
 int SqliteRecordStore::count(qint64& records) {
@@ -102,8 +112,8 @@ int SqliteRecordStore::count(qint64& records) {
 
 // The records meeting condition, whose ?1 stands for value and ?2 for
 // position; a parameter the condition leaves out takes no binding.
-int SqliteRecordStore::countWhere(const QByteArray& condition, const KeyColumn& value, qint64 position,
-                            qint64& records) {
+int SqliteRecordStore::countWhere(const QByteArray& condition, const KeyColumn& value,
+                                  qint64 position, qint64& records) {
     SqlStatement statement =
         file_.prepare("SELECT count(*) FROM " + table_ + " WHERE " + condition);
     statement.bind(1, value).bind(2, position);
@@ -162,9 +172,9 @@ int SqliteRecordStore::readStored(const ReadRequest& request, std::vector<Stored
     SqlStatement statement = file_.prepare(
         "SELECT pos, image FROM " + table_ +
         (request.backward ? " WHERE pos < ?1 ORDER BY pos DESC" : " WHERE pos > ?1 ORDER BY pos") +
-        " LIMIT ?2 OFFSET ?3");
-    statement.bind(1, after).bind(2, request.limit).bind(3, request.skip);
-    return collect(statement, out);
+        " LIMIT -1 OFFSET ?2");
+    statement.bind(1, after).bind(2, request.skip);
+    return collect(statement, request.limit, out);
 }
 
 // Keyset paging: first the rest of the records that share the key value of
@@ -183,30 +193,33 @@ int SqliteRecordStore::readAfter(const ReadRequest& request, std::vector<StoredR
     const QByteArray column = keyColumnName(request.key);
     SqlStatement same = file_.prepare(
         "SELECT pos, image FROM " + table_ + " WHERE " + column + " = ?1" +
-        (request.backward ? " AND pos < ?2 ORDER BY pos DESC" : " AND pos > ?2 ORDER BY pos") +
-        " LIMIT ?3");
-    same.bind(1, value).bind(2, request.after->position).bind(3, request.limit);
-    const int rc = collect(same, out);
-    const int left = request.limit - static_cast<int>(out.size());
-    if (rc != SQLITE_OK || left <= 0) return rc;
-    return readRange(request.key, request.backward, request.backward ? "<" : ">", value, left, 0,
-                     out);
+        (request.backward ? " AND pos < ?2 ORDER BY pos DESC" : " AND pos > ?2 ORDER BY pos"));
+    same.bind(1, value).bind(2, request.after->position);
+    const size_t before = out.size();
+    const int rc = collect(same, request.limit, out);
+    const int left = request.limit - static_cast<int>(out.size() - before);
+    if ((rc != SQLITE_OK && rc != kRecordDamaged) || left <= 0) return rc;
+    const int rest =
+        readRange(request.key, request.backward, request.backward ? "<" : ">", value, left, 0, out);
+    return rest == SQLITE_OK ? rc : rest;
 }
 
 // Records in key order whose key column compares by op with bound; every
 // record in the key when op is null. The records skipped are passed over
 // on the index: their images are not read.
 int SqliteRecordStore::readRange(int key, bool backward, const char* op, const KeyColumn& bound,
-                           int limit, qint64 skip, std::vector<StoredRecord>& out) {
+                                 int limit, qint64 skip, std::vector<StoredRecord>& out) {
     const QByteArray column = keyColumnName(key);
     const QByteArray condition = op ? column + ' ' + op + " ?1" : column + " IS NOT NULL";
     const QByteArray order = backward ? column + " DESC, pos DESC" : column + ", pos";
+    // Damaged records are passed over in collect(), so the limit is counted
+    // there; the records skipped are passed over on the index.
     SqlStatement statement =
         file_.prepare("SELECT pos, image FROM " + table_ + " WHERE " + condition + " ORDER BY " +
-                      order + " LIMIT ?2 OFFSET ?3");
+                      order + " LIMIT -1 OFFSET ?2");
     if (op) statement.bind(1, bound);
-    statement.bind(2, limit).bind(3, skip);
-    return collect(statement, out);
+    statement.bind(2, skip);
+    return collect(statement, limit, out);
 }
 
 int SqliteRecordStore::scanKeys() {

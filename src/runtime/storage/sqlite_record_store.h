@@ -15,6 +15,8 @@ public:
     SqliteRecordStore(SqliteTableFile& file, const TableDef& def, QByteArray schema, bool readOnly);
 
     const TableDef& def() const override { return def_; }
+    // From now on every change is refused.
+    void setReadOnly() { readOnly_ = true; }
 
     int insert(const QByteArray& image, qint64& position) override;
     int update(qint64 position, const QByteArray& image) override;
@@ -34,7 +36,7 @@ public:
 private:
     QByteArray keyColumnName(int key) const;
     void bindKeys(SqlStatement& statement, int firstIndex, const QByteArray& image) const;
-    int collect(SqlStatement& statement, std::vector<StoredRecord>& out) const;
+    int collect(SqlStatement& statement, int limit, std::vector<StoredRecord>& out) const;
     int readStored(const ReadRequest& request, std::vector<StoredRecord>& out);
     int readAfter(const ReadRequest& request, std::vector<StoredRecord>& out);
     int readRange(int key, bool backward, const char* op, const KeyColumn& bound, int limit,

@@ -91,3 +91,29 @@ qint64 SqliteTableFile::dataVersion() {
 void SqliteTableFile::report(ErrorCode code, int result) {
     errors_.report(code, messageName_, storageErrorText(result));
 }
+
+int SqliteTableFile::appendFrom(TableFile& other, qint64& added) {
+    // Batches are made in files of their own, which are always SQLite's.
+    auto* source = dynamic_cast<SqliteTableFile*>(&other);
+    if (!source) return SQLITE_MISUSE;
+    if (readOnly_) return SQLITE_READONLY;
+    int rc = prepare("ATTACH DATABASE ?1 AS batch")
+                 .bindText(1, QString::fromUtf8(sqlite3_db_filename(source->db_, "main")))
+                 .run();
+    if (rc != SQLITE_OK) return rc;
+    QByteArray columns = "image";
+    for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key)
+        columns += ", k" + QByteArray::number(key);
+    // One statement copies images and key columns as they were made: the
+    // write lock is held for no more than storing them.
+    const QByteArray copy = "INSERT INTO main.records (" + columns + ") SELECT " + columns +
+                            " FROM batch.records ORDER BY pos";
+    rc = begin();
+    if (rc == SQLITE_OK) {
+        rc = execute(copy.constData());
+        added = changes();
+        rc = rc == SQLITE_OK ? commit() : (rollback(), rc);
+    }
+    execute("DETACH DATABASE batch");
+    return rc;
+}

@@ -21,7 +21,8 @@ class SqliteTableFile : public TableFile {
 public:
     // As TableFile::open; a file that is not this table's is never written to.
     static std::unique_ptr<TableFile> open(const TableDef& def, const QString& path,
-                                           const QString& messageName, ErrorManager& errors);
+                                           const QString& messageName, TableUse use,
+                                           ErrorManager& errors, int& result);
     ~SqliteTableFile() override;
 
     bool isReadOnly() const override { return readOnly_; }
@@ -36,8 +37,9 @@ public:
     RecordStore* attached(const QString& label) override;
 
     bool repairKeys() override;
-    bool checkIntegrity() override;
+    int checkIntegrity() override;
     qint64 dataVersion() override;
+    int appendFrom(TableFile& other, qint64& added) override;
 
     SqlStatement prepare(const QByteArray& sql);
     qint64 lastInsertPosition() const { return sqlite3_last_insert_rowid(db_); }
@@ -50,12 +52,17 @@ private:
     void report(ErrorCode code, int result);
     SqliteTableFile(sqlite3* db, const TableDef& def, const QString& messageName,
                     ErrorManager& errors, bool readOnly);
-    static int create(const TableDef& def, const QString& path);
-    QString foreignReason();
+    static std::unique_ptr<TableFile> standIn(const TableDef& def, const QString& messageName,
+                                              ErrorManager& errors, int& result);
+    int pageCount(qint64& pages);
+    // Why the file is not this table's; empty when it is, or when reading it
+    // failed (result).
+    QString foreignReason(int& result);
+    int repair();
     int rebuildKeys();
     int replaceKeys();
     QString integrityProblem(int& result);
-    bool mendKeyValues();
+    int mendKeyValues();
 
     sqlite3* db_;
     const TableDef& def_;

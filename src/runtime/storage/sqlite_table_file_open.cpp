@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "runtime/storage/file_probe.h"
 #include "runtime/storage/file_schema.h"
 #include "runtime/storage/sqlite_table_file.h"
 #include "runtime/storage/storage_error.h"
@@ -8,7 +9,15 @@
 
 namespace {
 
-constexpr int kLockRecoveryMs = 10000;
+// Files other stations share: a rollback journal (data folders may sit on
+// network shares) and every commit on the disk before it counts.
+constexpr const char* kSharedPragmas =
+    "PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = FULL;";
+// A scratch file nobody else opens: no waiting for the disk, and room in
+// memory for many records at once.
+constexpr const char* kScratchPragmas =
+    "PRAGMA main.journal_mode = MEMORY; PRAGMA main.synchronous = OFF; "
+    "PRAGMA main.cache_size = -16384;";
 
 int openConnection(const QString& path, int flags, sqlite3*& db) {
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
@@ -17,7 +26,7 @@ int openConnection(const QString& path, int flags, sqlite3*& db) {
         db = nullptr;
         return rc;
     }
-    sqlite3_busy_timeout(db, kLockRecoveryMs);
+    sqlite3_busy_timeout(db, StorageHooks::lockWaitMs());
     return SQLITE_OK;
 }
 
@@ -52,19 +61,45 @@ int insertMeta(sqlite3* db, const TableDef& def) {
     return rc;
 }
 
-// The connection to an existing file: read-only after "Access Denied" when
-// write access is refused; null after a fatal message.
-sqlite3* connect(const QString& path, const QString& messageName, ErrorManager& errors,
-                 bool& readOnly) {
+// Makes an empty file the table's. Another station may be doing the same
+// at this moment: whoever comes second finds everything in place.
+int createSchema(sqlite3* db, const TableDef& def) {
+    const QByteArray script =
+        "PRAGMA journal_mode = DELETE; BEGIN IMMEDIATE;" + FileSchema::creationScript(def);
+    int rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = insertMeta(db, def);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+// The connection to a file to be created.
+sqlite3* connectNew(const QString& path, const QString& messageName, ErrorManager& errors,
+                    int& result) {
+    sqlite3* db = nullptr;
+    result = StorageHooks::denyWrite(path)
+                 ? SQLITE_READONLY
+                 : openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
+    if (result != SQLITE_OK)
+        errors.report(ErrorCode::CreateError, messageName, creationErrorText(path, result));
+    return db;
+}
+
+// The connection to an existing file: read-only when write access is
+// refused, after "Access Denied" unless the table is only read anyway. Null
+// after a fatal message.
+sqlite3* connect(const QString& path, const QString& messageName, TableUse use,
+                 ErrorManager& errors, bool& readOnly, int& result) {
     sqlite3* db = nullptr;
     readOnly = writeRefused(path) || openConnection(path, SQLITE_OPEN_READWRITE, db) != SQLITE_OK;
     // SQLite opens a write-protected file read-only without a word.
     if (db && sqlite3_db_readonly(db, "main") == 1) readOnly = true;
     if (!readOnly) return db;
-    errors.report(ErrorCode::AccessDenied, messageName, {});
+    if (use != TableUse::Read) errors.report(ErrorCode::AccessDenied, messageName, {});
     if (db) return db;
-    const int rc = openConnection(path, SQLITE_OPEN_READONLY, db);
-    if (rc != SQLITE_OK) errors.report(ErrorCode::OpenError, messageName, storageErrorText(rc));
+    result = openConnection(path, SQLITE_OPEN_READONLY, db);
+    if (result != SQLITE_OK)
+        errors.report(ErrorCode::OpenError, messageName, storageErrorText(result));
     return db;
 }
 
@@ -78,31 +113,17 @@ QString foreignFileHint(const QString& path) {
 
 }  // namespace
 
-int SqliteTableFile::create(const TableDef& def, const QString& path) {
-    if (StorageHooks::denyWrite(path)) return SQLITE_READONLY;
-    sqlite3* db = nullptr;
-    int rc = openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
-    if (rc != SQLITE_OK) return rc;
-    // Another station may be creating the same file: whoever comes second
-    // finds everything in place.
-    const QByteArray script =
-        "PRAGMA journal_mode = DELETE; BEGIN IMMEDIATE;" + FileSchema::creationScript(def);
-    rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = insertMeta(db, def);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return rc;
-}
-
-QString SqliteTableFile::foreignReason() {
+QString SqliteTableFile::foreignReason(int& result) {
     const QString label = def_.layout->label();
     SqlStatement meta = prepare("SELECT label, signature, keys FROM main.meta");
     const int rc = meta.step();
     // Not a database, or one without our "meta".
     if (rc == SQLITE_NOTADB || rc == SQLITE_ERROR || rc == SQLITE_DONE)
         return QStringLiteral("файл не является таблицей %1").arg(label);
-    if (rc != SQLITE_ROW) return storageErrorText(rc);
+    if (rc != SQLITE_ROW) {
+        result = rc;
+        return storageErrorText(rc);
+    }
     if (meta.text(0) != label)
         return QStringLiteral("файл принадлежит таблице %1, а не %2").arg(meta.text(0), label);
     if (meta.text(1) != def_.layout->signature())
@@ -112,40 +133,86 @@ QString SqliteTableFile::foreignReason() {
     return {};
 }
 
+int SqliteTableFile::pageCount(qint64& pages) {
+    SqlStatement count = prepare("PRAGMA main.page_count");
+    const int rc = count.step();
+    if (rc != SQLITE_ROW) return rc;
+    pages = count.integer(0);
+    return SQLITE_OK;
+}
+
 std::unique_ptr<TableFile> SqliteTableFile::open(const TableDef& def, const QString& path,
-                                                 const QString& messageName, ErrorManager& errors) {
-    // An empty file is one whose creation never got as far as its tables.
-    const QFileInfo info(path);
-    const bool creating = !info.exists() || info.size() == 0;
-    if (creating) {
-        const int rc = create(def, path);
-        if (rc != SQLITE_OK) {
-            errors.report(ErrorCode::CreateError, messageName, creationErrorText(path, rc));
-            return nullptr;
-        }
+                                                 const QString& messageName, TableUse use,
+                                                 ErrorManager& errors, int& result) {
+    result = SQLITE_OK;
+    const FileProbe::Kind kind = FileProbe::kind(path);
+    if (const QString refusal = FileProbe::refusal(kind, path); !refusal.isEmpty()) {
+        result = SQLITE_CANTOPEN;
+        errors.report(ErrorCode::OpenError, messageName, refusal);
+        return nullptr;
     }
+    const bool missing = kind == FileProbe::Kind::Missing;
+    if (missing && !createsTable(use)) return standIn(def, messageName, errors, result);
     bool readOnly = false;
-    sqlite3* db = connect(path, messageName, errors, readOnly);
+    sqlite3* db = missing ? connectNew(path, messageName, errors, result)
+                          : connect(path, messageName, use, errors, readOnly, result);
     if (!db) return nullptr;
     std::unique_ptr<SqliteTableFile> file(
         new SqliteTableFile(db, def, messageName, errors, readOnly));
-    if (const QString reason = file->foreignReason(); !reason.isEmpty()) {
-        errors.report(ErrorCode::OpenError, messageName, reason + foreignFileHint(path));
+    // Reading the size rolls back a change a crash cut short (a hot
+    // journal) before the file is judged.
+    qint64 pages = 0;
+    result = file->pageCount(pages);
+    if (result != SQLITE_OK && result != SQLITE_NOTADB) {
+        file->report(ErrorCode::OpenError, result);
         return nullptr;
     }
-    file->execute("PRAGMA main.journal_mode = DELETE; PRAGMA main.synchronous = FULL;");
-    const int rc = file->records().scanKeys();
-    if (rc == SQLITE_CORRUPT) {
-        if (!file->repairKeys()) return nullptr;
-    } else if (rc != SQLITE_OK) {
-        file->report(ErrorCode::OpenError, rc);
+    // Empty: new, or a creation cut short and now rolled back.
+    if (result == SQLITE_OK && pages == 0) {
+        if (!createsTable(use) || readOnly) return standIn(def, messageName, errors, result);
+        result = createSchema(db, def);
+        if (result != SQLITE_OK) {
+            errors.report(ErrorCode::CreateError, messageName, creationErrorText(path, result));
+            return nullptr;
+        }
+        file->execute(use == TableUse::Scratch ? kScratchPragmas : kSharedPragmas);
+        file->addInitialRecords();
+        return file;
+    }
+    // Not a database at all is judged with the rest.
+    result = SQLITE_OK;
+    if (const QString reason = file->foreignReason(result); !reason.isEmpty()) {
+        const bool foreign = result == SQLITE_OK;
+        if (foreign) result = SQLITE_NOTADB;
+        errors.report(ErrorCode::OpenError, messageName,
+                      foreign ? reason + foreignFileHint(path) : reason);
         return nullptr;
     }
-    if (creating && !file->isReadOnly() && def.initialRecords) file->addInitialRecords();
+    file->execute(use == TableUse::Scratch ? kScratchPragmas : kSharedPragmas);
+    return file;
+}
+
+// A table that is not there, read as a new one: in memory, with the table's
+// initial records, refusing every change.
+std::unique_ptr<TableFile> SqliteTableFile::standIn(const TableDef& def, const QString& messageName,
+                                                    ErrorManager& errors, int& result) {
+    sqlite3* db = nullptr;
+    result = openConnection(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE, db);
+    if (result == SQLITE_OK) result = createSchema(db, def);
+    if (result != SQLITE_OK) {
+        sqlite3_close(db);
+        errors.report(ErrorCode::OpenError, messageName, storageErrorText(result));
+        return nullptr;
+    }
+    std::unique_ptr<SqliteTableFile> file(new SqliteTableFile(db, def, messageName, errors, false));
+    file->addInitialRecords();
+    file->readOnly_ = true;
+    file->records_.setReadOnly();
     return file;
 }
 
 void SqliteTableFile::addInitialRecords() {
+    if (!def_.initialRecords) return;
     // Two stations creating the file at once must not both add them.
     if (begin() != SQLITE_OK) return;
     qint64 existing = 0;

@@ -1,6 +1,11 @@
 #include "runtime/storage/storage_error.h"
 
 QString storageErrorText(int result) {
+    if (result == kRecordDamaged) return QStringLiteral("запись повреждена");
+    if (result == SQLITE_READONLY_ROLLBACK)
+        return QStringLiteral(
+            "файл остался недописанным после сбоя, а вернуть его в прежнее состояние нельзя: "
+            "нет права на запись");
     switch (result & 0xFF) {
         case SQLITE_READONLY:
             return QStringLiteral("таблица открыта только для чтения");
@@ -31,4 +36,8 @@ QString storageErrorText(int result) {
     }
     // The rest in SQLite's own words.
     return QString::fromUtf8(sqlite3_errstr(result));
+}
+
+bool isBusy(int result) {
+    return (result & 0xFF) == SQLITE_BUSY || (result & 0xFF) == SQLITE_LOCKED;
 }

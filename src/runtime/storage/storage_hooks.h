@@ -13,4 +13,10 @@ namespace StorageHooks {
 void setDenyWrite(std::function<bool(const QString& path)> deny);
 bool denyWrite(const QString& path);
 
+// How long a store waits for another station's lock before it answers
+// busy: the 10-second lock recovery time, shortened by tests of what
+// happens after it.
+void setLockWaitMs(int ms);
+int lockWaitMs();
+
 }  // namespace StorageHooks

@@ -1,15 +1,16 @@
 #include "runtime/storage/table_access.h"
 
+#include <utility>
+
 #include "runtime/storage/key_column.h"
-#include "runtime/storage/storage_error.h"
 #include "runtime/storage/table_file.h"
 
 namespace {
 constexpr int kNumberingAttempts = 3;
 }
 
-TableAccess::TableAccess(const TableDef& def, ErrorManager& errors)
-    : def_(def), errors_(errors), record_(*def.layout) {}
+TableAccess::TableAccess(const TableDef& def, ErrorManager& errors, TableUse use)
+    : def_(def), errors_(errors), use_(use), record_(*def.layout) {}
 
 TableAccess::~TableAccess() = default;
 
@@ -21,13 +22,38 @@ bool TableAccess::open() {
     path_ = def_.path ? def_.path() : QString();
     messageName_ = def_.messageName ? def_.messageName() : path_;
     if (path_.trimmed().isEmpty()) {
+        lastResult_ = SQLITE_MISUSE;
         errors_.show({Severity::Fatal, def_.noPathTitle, def_.noPathText});
         return false;
     }
-    file_ = TableFile::open(def_, path_, messageName_, errors_);
+    file_ = TableFile::open(def_, path_, messageName_, use_, errors_, lastResult_);
     if (!file_) return false;
+    if (!checkKeys()) {
+        file_.reset();
+        return false;
+    }
+    damagedMet_ = false;
     openCount_ = 1;
     return true;
+}
+
+// Counts every key through its index: a damaged one is rebuilt for a table
+// opened to change it, and refuses the open of one only read. The check
+// looks for itself.
+bool TableAccess::checkKeys() {
+    if (use_ == TableUse::Check) return true;
+    lastResult_ = file_->records().scanKeys();
+    if (lastResult_ == SQLITE_OK) return true;
+    if (lastResult_ == SQLITE_CORRUPT && use_ != TableUse::Read) {
+        if (file_->repairKeys()) lastResult_ = SQLITE_OK;
+        return lastResult_ == SQLITE_OK;
+    }
+    errors_.report(ErrorCode::OpenError, messageName_,
+                   lastResult_ == SQLITE_CORRUPT
+                       ? QStringLiteral("ключи файла повреждены; их перестраивает проверка файла "
+                                        "или открытие окна программы")
+                       : storageErrorText(lastResult_));
+    return false;
 }
 
 void TableAccess::close() {
@@ -39,7 +65,12 @@ bool TableAccess::isReadOnly() const {
     return file_ && file_->isReadOnly();
 }
 
+bool TableAccess::isBusy() const {
+    return ::isBusy(lastResult_);
+}
+
 bool TableAccess::fail(ErrorCode code, int result) {
+    lastResult_ = result;
     errors_.report(code, messageName_, storageErrorText(result));
     return false;
 }
@@ -60,10 +91,10 @@ bool TableAccess::primeAutoNumber() {
     }
     if (!file_) return fail(ErrorCode::InsertError, SQLITE_MISUSE);
     for (int failures = 0;;) {
-        const int rc = reserveNext(key);
-        if (rc == SQLITE_OK) return true;
+        lastResult_ = reserveNext(key);
+        if (lastResult_ == SQLITE_OK) return true;
         if (++failures < kNumberingAttempts) continue;
-        if (!errors_.report(ErrorCode::AutoIncError, messageName_, storageErrorText(rc),
+        if (!errors_.report(ErrorCode::AutoIncError, messageName_, storageErrorText(lastResult_),
                             def_.keys[key].description))
             return false;
         failures = 0;
@@ -94,8 +125,8 @@ int TableAccess::reserveNext(int key) {
 bool TableAccess::insert() {
     if (!file_) return fail(ErrorCode::InsertError, SQLITE_MISUSE);
     qint64 position = 0;
-    const int rc = file_->records().insert(record_.image(), position);
-    if (rc != SQLITE_OK) return fail(ErrorCode::InsertError, rc);
+    lastResult_ = file_->records().insert(record_.image(), position);
+    if (lastResult_ != SQLITE_OK) return fail(ErrorCode::InsertError, lastResult_);
     position_ = position;
     return true;
 }
@@ -109,41 +140,42 @@ bool TableAccess::transaction(const std::function<bool()>& work) {
         return false;
     }
     rc = file_->commit();
+    lastResult_ = rc;
     return rc == SQLITE_OK || fail(ErrorCode::WriteError, rc);
 }
 
 bool TableAccess::update() {
     if (!file_) return fail(ErrorCode::WriteError, SQLITE_MISUSE);
-    const int rc = file_->records().update(position_, record_.image());
-    return rc == SQLITE_OK || fail(ErrorCode::WriteError, rc);
+    lastResult_ = file_->records().update(position_, record_.image());
+    return lastResult_ == SQLITE_OK || fail(ErrorCode::WriteError, lastResult_);
 }
 
 bool TableAccess::remove() {
     if (!file_) return fail(ErrorCode::WriteError, SQLITE_MISUSE);
-    const int rc = file_->records().remove(position_);
-    if (rc != SQLITE_OK) return fail(ErrorCode::WriteError, rc);
+    lastResult_ = file_->records().remove(position_);
+    if (lastResult_ != SQLITE_OK) return fail(ErrorCode::WriteError, lastResult_);
     position_ = 0;
     return true;
 }
 
-int TableAccess::readThroughKeys(const std::function<int()>& read) {
+int TableAccess::reading(const std::function<int()>& read) {
     if (!file_) {
-        fail(ErrorCode::OpenError, SQLITE_MISUSE);
+        fail(ErrorCode::ReadError, SQLITE_MISUSE);
         return SQLITE_MISUSE;
     }
-    int rc = read();
-    if (rc == SQLITE_CORRUPT) {
-        if (!file_->repairKeys()) return rc;
-        rc = read();
+    lastResult_ = read();
+    if (lastResult_ == kRecordDamaged) {
+        if (!std::exchange(damagedMet_, true))
+            errors_.report(ErrorCode::DamagedRecord, messageName_, storageErrorText(lastResult_));
+    } else if (lastResult_ != SQLITE_OK && lastResult_ != SQLITE_NOTFOUND) {
+        fail(ErrorCode::ReadError, lastResult_);
     }
-    if (rc != SQLITE_OK && rc != SQLITE_NOTFOUND) fail(ErrorCode::OpenError, rc);
-    return rc;
+    return lastResult_;
 }
 
 bool TableAccess::fetch(qint64 position) {
     QByteArray image;
-    if (readThroughKeys([&] { return file_->records().fetch(position, image); }) != SQLITE_OK)
-        return false;
+    if (reading([&] { return file_->records().fetch(position, image); }) != SQLITE_OK) return false;
     record_.setImage(image);
     position_ = position;
     return true;
@@ -152,36 +184,37 @@ bool TableAccess::fetch(qint64 position) {
 bool TableAccess::fetchKey(int key, const QVariant& value) {
     const KeyColumn column = keyColumn(*def_.layout, def_.keys[key].field, value);
     std::vector<StoredRecord> found;
-    const int rc = readThroughKeys([&] {
-        found.clear();
-        return file_->records().withKey(key, column, 1, found);
-    });
-    if (rc != SQLITE_OK || found.empty()) return false;
+    reading([&] { return file_->records().withKey(key, column, 1, found); });
+    if (found.empty()) return false;
     load(found.front());
     return true;
 }
 
+std::vector<StoredRecord> TableAccess::withKey(int key, const QVariant& value) {
+    const KeyColumn column = keyColumn(*def_.layout, def_.keys[key].field, value);
+    std::vector<StoredRecord> found;
+    const int rc = reading([&] { return file_->records().withKey(key, column, -1, found); });
+    if (rc != SQLITE_OK && rc != kRecordDamaged) found.clear();
+    return found;
+}
+
 qint64 TableAccess::count() {
     qint64 records = -1;
-    readThroughKeys([&] { return file_->records().count(records); });
+    reading([&] { return file_->records().count(records); });
     return records;
 }
 
 qint64 TableAccess::countBefore(int key, const StoredRecord* row) {
     qint64 records = -1;
-    if (readThroughKeys([&] { return file_->records().countBefore(key, row, records); }) !=
-        SQLITE_OK)
+    if (reading([&] { return file_->records().countBefore(key, row, records); }) != SQLITE_OK)
         return -1;
     return records;
 }
 
 std::vector<StoredRecord> TableAccess::read(const ReadRequest& request) {
     std::vector<StoredRecord> page;
-    const int rc = readThroughKeys([&] {
-        page.clear();
-        return file_->records().read(request, page);
-    });
-    if (rc != SQLITE_OK) page.clear();
+    const int rc = reading([&] { return file_->records().read(request, page); });
+    if (rc != SQLITE_OK && rc != kRecordDamaged) page.clear();
     return page;
 }
 
@@ -196,7 +229,15 @@ qint64 TableAccess::dataVersion() {
 
 bool TableAccess::checkIntegrity() {
     if (!file_) return fail(ErrorCode::OpenError, SQLITE_MISUSE);
-    return file_->checkIntegrity();
+    lastResult_ = file_->checkIntegrity();
+    return lastResult_ == SQLITE_OK;
+}
+
+bool TableAccess::appendFrom(TableAccess& staged, qint64& added) {
+    added = 0;
+    if (!file_ || !staged.file_) return fail(ErrorCode::InsertError, SQLITE_MISUSE);
+    lastResult_ = file_->appendFrom(*staged.file_, added);
+    return lastResult_ == SQLITE_OK || fail(ErrorCode::InsertError, lastResult_);
 }
 
 QVariant TableAccess::keyValue(int key, const RecordBuffer& record) const {

@@ -7,28 +7,35 @@
 
 #include "runtime/core/error_manager.h"
 #include "runtime/core/record_buffer.h"
+#include "runtime/storage/storage_error.h"
 #include "runtime/storage/stored_record.h"
 #include "runtime/storage/table_def.h"
+#include "runtime/storage/table_use.h"
 
 class TableFile;
+class TableRelation;
 
 // The access object of one table in one window context: its record buffer,
 // its file and its keys. Failures are reported through the context's error
 // manager and answered false.
 class TableAccess {
 public:
-    TableAccess(const TableDef& def, ErrorManager& errors);
+    TableAccess(const TableDef& def, ErrorManager& errors, TableUse use = TableUse::Change);
     ~TableAccess();
     TableAccess(const TableAccess&) = delete;
     TableAccess& operator=(const TableAccess&) = delete;
 
     const TableDef& def() const { return def_; }
+    TableUse use() const { return use_; }
     const QString& label() const { return def_.layout->label(); }
     RecordBuffer& record() { return record_; }
     const RecordBuffer& record() const { return record_; }
 
-    // Counted: the file opens (created when missing) on the first open and
-    // closes when the last open is undone. False after a fatal error.
+    // Counted: the file opens on the first open and closes when the last
+    // open is undone; what the open may write the table's use decides. A
+    // damaged key is rebuilt here, once, when the table is opened to change
+    // it; a table only read is never written, so then the open fails. False
+    // after a fatal error.
     bool open();
     void close();
     bool isOpen() const { return openCount_ > 0; }
@@ -64,6 +71,9 @@ public:
     // QString, compared folded like the key); false without a message when
     // there is none.
     bool fetchKey(int key, const QVariant& value);
+    // Every record whose key value equals value, in key order; empty after a
+    // reported failure.
+    std::vector<StoredRecord> withKey(int key, const QVariant& value);
     // -1 after a reported failure.
     qint64 count();
     // How many records stand before row in the order of key (stored order
@@ -72,8 +82,9 @@ public:
     // the records, whatever their key values. -1 after a reported failure.
     qint64 countBefore(int key, const StoredRecord* row = nullptr);
     // One page in reading order: backward pages come last record first.
-    // Records left out of the key never appear in key order. Empty after a
-    // reported failure.
+    // Records left out of the key never appear in key order. Records that do
+    // not decode are passed over (lastResult() then says so). Empty after a
+    // reported failure. Reading never writes the file.
     std::vector<StoredRecord> read(const ReadRequest& request);
     // Loads a record read by read() into the buffer.
     void load(const StoredRecord& stored);
@@ -81,8 +92,25 @@ public:
     qint64 dataVersion();
 
     // Checks the file and rebuilds damaged keys; false when the file is
-    // damaged beyond that. Used by the check command.
+    // damaged beyond that, or could not be checked (lastResult() says why).
+    // Used by the check command.
     bool checkIntegrity();
+
+    // Adds every record of a table of the same definition made aside (see
+    // StagedTable) in one transaction: all of them or none, the write lock
+    // held only for storing them.
+    bool appendFrom(TableAccess& staged, qint64& added);
+
+    // The result of the last operation: SQLITE_OK; SQLITE_NOTFOUND for a
+    // record that is not there; kRecordDamaged after a read that passed over
+    // damaged records; or the failure, which has been reported.
+    int lastResult() const { return lastResult_; }
+    // Whether the last operation failed because another station held the
+    // file's lock for longer than the lock recovery time.
+    bool isBusy() const;
+    // Whether reads since the open passed over damaged records: what was
+    // made of them is incomplete. Told once per open, as a notice.
+    bool metDamagedRecords() const { return damagedMet_; }
 
     // The key value of a record as it is stored in the key: text folded and
     // clipped, numbers as RecordBuffer::value gives them; an invalid QVariant
@@ -92,19 +120,25 @@ public:
     TableFile* file() { return file_.get(); }  // for the relation object
 
 private:
+    friend class TableRelation;  // notes the results of its cascades
+
     // Reports the failure and answers false.
     bool fail(ErrorCode code, int result);
-    // Runs a read; a damaged index it meets is rebuilt as on opening, and the
-    // read tried once more. A record not found is no failure.
-    int readThroughKeys(const std::function<int()>& read);
+    bool checkKeys();
+    // Runs a read and notes its result; a record not found is no failure,
+    // damaged records passed over are told once.
+    int reading(const std::function<int()>& read);
     int reserveNext(int key);
 
     const TableDef& def_;
     ErrorManager& errors_;
+    TableUse use_;
     RecordBuffer record_;
     std::unique_ptr<TableFile> file_;
     int openCount_ = 0;
     qint64 position_ = 0;
     QString path_;
     QString messageName_;
+    int lastResult_ = SQLITE_OK;
+    bool damagedMet_ = false;
 };

@@ -3,6 +3,7 @@
 #include "runtime/storage/sqlite_table_file.h"
 
 std::unique_ptr<TableFile> TableFile::open(const TableDef& def, const QString& path,
-                                           const QString& messageName, ErrorManager& errors) {
-    return SqliteTableFile::open(def, path, messageName, errors);
+                                           const QString& messageName, TableUse use,
+                                           ErrorManager& errors, int& result) {
+    return SqliteTableFile::open(def, path, messageName, use, errors, result);
 }

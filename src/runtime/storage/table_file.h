@@ -6,6 +6,7 @@
 #include "runtime/core/error_manager.h"
 #include "runtime/storage/record_store.h"
 #include "runtime/storage/table_def.h"
+#include "runtime/storage/table_use.h"
 
 // One open table of a store, and the tables attached to it for cascades.
 // Failures of opening, repairing and closing are reported through the error
@@ -13,12 +14,14 @@
 class TableFile {
 public:
     // Opens the table at path in the store the path names (an SQLite file),
-    // creating it when missing: read-only after "Access Denied" when write
-    // access is refused, keys rebuilt after "Invalid Key" when an index is
-    // damaged. Null after a fatal message; a table that is not this one is
-    // never written to.
+    // read-only after "Access Denied" when write access is refused. A missing
+    // table is created for the uses that create one (createsTable); for the
+    // others it reads as a new table would, and nothing is created. The keys are not looked at
+    // (TableAccess does that). Null after a fatal message, with its result
+    // code in result; a table that is not this one is never written to.
     static std::unique_ptr<TableFile> open(const TableDef& def, const QString& path,
-                                           const QString& messageName, ErrorManager& errors);
+                                           const QString& messageName, TableUse use,
+                                           ErrorManager& errors, int& result);
     virtual ~TableFile() = default;
     TableFile(const TableFile&) = delete;
     TableFile& operator=(const TableFile&) = delete;
@@ -43,10 +46,18 @@ public:
     // Reports "Invalid Key" and rebuilds the keys; "Key was not built" and
     // false when that fails.
     virtual bool repairKeys() = 0;
-    // The full check of the check command; reports as opening does.
-    virtual bool checkIntegrity() = 0;
+    // The full check of the check command, damaged keys rebuilt; reports as
+    // opening does. SQLITE_OK for a sound file, SQLITE_CORRUPT for one
+    // damaged beyond its keys, or the result that kept the check from being
+    // made (SQLITE_BUSY when another station held the file throughout).
+    virtual int checkIntegrity() = 0;
     // Changes whenever any connection has changed the table.
     virtual qint64 dataVersion() = 0;
+
+    // Adds every record of another file of this table (made aside, so that
+    // making it held no lock here), in its stored order, in one transaction:
+    // all of them or none. The other file is only read.
+    virtual int appendFrom(TableFile& other, qint64& added) = 0;
 
 protected:
     TableFile() = default;

@@ -26,6 +26,7 @@ bool TableRelation::insert() {
 }
 
 bool TableRelation::fail(int result, const QString& where) {
+    access_.lastResult_ = result;
     QString text = storageErrorText(result);
     if (!where.isEmpty() && where != access_.messageName())
         text += QStringLiteral(" (%1)").arg(where);
@@ -99,6 +100,7 @@ bool TableRelation::update() {
         return fail(rc, cascade.failedTable());
     }
     rc = file->commit();
+    access_.lastResult_ = rc;
     return rc == SQLITE_OK || fail(rc, {});
 }
 
@@ -124,6 +126,7 @@ bool TableRelation::remove() {
     }
     rc = file->commit();
     if (rc != SQLITE_OK) return fail(rc, {});
+    access_.lastResult_ = SQLITE_OK;
     access_.setPosition(0);
     return true;
 }

@@ -1,8 +1,9 @@
 #include "runtime/storage/table_set.h"
 
-TableSet::TableSet(const Schema& schema, ErrorManager& errors) : schema_(schema), errors_(errors) {
+TableSet::TableSet(const Schema& schema, ErrorManager& errors, TableUse use)
+    : schema_(schema), errors_(errors) {
     for (const TableDef& def : schema.tables) {
-        accesses_.push_back(std::make_unique<TableAccess>(def, errors));
+        accesses_.push_back(std::make_unique<TableAccess>(def, errors, use));
         relations_.push_back(std::make_unique<TableRelation>(*accesses_.back(), *this));
     }
 }

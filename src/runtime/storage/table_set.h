@@ -10,11 +10,11 @@
 #include "runtime/storage/table_relation.h"
 
 // The table objects of one window context: access and relation object for
-// every table of the schema, made in the schema's order; every file still
-// open is closed when the set goes.
+// every table of the schema, made in the schema's order, all for one use;
+// every file still open is closed when the set goes.
 class TableSet {
 public:
-    TableSet(const Schema& schema, ErrorManager& errors);
+    TableSet(const Schema& schema, ErrorManager& errors, TableUse use = TableUse::Change);
     ~TableSet();
     TableSet(const TableSet&) = delete;
     TableSet& operator=(const TableSet&) = delete;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -45,7 +46,8 @@ BrowseList::BrowseList(TableAccess& access, QWidget* parent)
       view_(new QTableView(this)),
       header_(new BrowseHeaderView(view_)),
       delegate_(new BrowseCellDelegate(view_)),
-      scrollBar_(new QScrollBar(Qt::Vertical, this)) {
+      scrollBar_(new QScrollBar(Qt::Vertical, this)),
+      incompleteLine_(new QLabel(this)) {
     clock_.start();
     view_->setModel(model_);
     view_->setHorizontalHeader(header_);
@@ -72,6 +74,14 @@ BrowseList::BrowseList(TableAccess& access, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(view_, 0, 0);
     layout->addWidget(scrollBar_, 0, 1);
+    layout->addWidget(incompleteLine_, 1, 0, 1, 2);
+    incompleteLine_->setText(QStringLiteral("Список неполный: не все записи прочитаны"));
+    incompleteLine_->setToolTip(
+        QStringLiteral("Часть записей не удалось прочитать: файл повреждён или его занимает другой "
+                       "пользователь. Остальные записи показаны."));
+    incompleteLine_->setStyleSheet(
+        QStringLiteral("background: rgb(255, 255, 185); color: rgb(160, 0, 0); padding: 1px;"));
+    incompleteLine_->hide();
 
     const QPalette palette = view_->palette();
     model_->setSelectionColors(palette.color(QPalette::Highlight),
@@ -304,6 +314,13 @@ void BrowseList::showPage() {
     const bool any = currentRow() != nullptr;
     if (changeButton_) changeButton_->setEnabled(any);
     if (deleteButton_) deleteButton_->setEnabled(any);
+    incompleteLine_->setVisible(isIncomplete());
+}
+
+bool BrowseList::isIncomplete() const {
+    const int read = access_.lastResult();
+    const bool failed = read != SQLITE_OK && read != SQLITE_NOTFOUND && read != kRecordDamaged;
+    return access_.metDamagedRecords() || failed || (source_ && source_->incomplete());
 }
 
 void BrowseList::loadCurrent() {

@@ -19,6 +19,7 @@
 
 class QAbstractButton;
 class QKeyEvent;
+class QLabel;
 class QScrollBar;
 class QTableView;
 class QWheelEvent;
@@ -28,8 +29,9 @@ class BrowseModel;
 
 // A paged list of a table's records: shows one page read from its source,
 // keeps the highlighted row's record in the table's record buffer, and
-// reports every event so that its window can react. Measures are dialog
-// units of the list's font.
+// reports every event so that its window can react. A line under the rows
+// says when the list is incomplete: records that could not be read are
+// missing from it. Measures are dialog units of the list's font.
 class BrowseList : public QWidget, public ToolbarClient {
     Q_OBJECT
 
@@ -64,6 +66,8 @@ public:
     BrowseModel* model() const { return model_; }
     QTableView* view() const { return view_; }
     QScrollBar* scrollBar() const { return scrollBar_; }
+    // Whether the rows shown may lack records that could not be read.
+    bool isIncomplete() const;
 
     // The frame toolbar's actions.
     void firstPage();
@@ -144,6 +148,7 @@ private:
     BrowseHeaderView* header_;
     BrowseCellDelegate* delegate_;
     QScrollBar* scrollBar_;
+    QLabel* incompleteLine_;
     QPointer<QAbstractButton> changeButton_;
     QPointer<QAbstractButton> deleteButton_;
 };

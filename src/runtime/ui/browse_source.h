@@ -34,4 +34,8 @@ public:
 
     // Changes whenever the rows may have changed.
     virtual qint64 changeStamp() = 0;
+
+    // Whether rows were left out because they could not be read, beyond
+    // what the list's own table tells.
+    virtual bool incomplete() { return false; }
 };

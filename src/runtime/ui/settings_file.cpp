@@ -9,31 +9,51 @@ SettingsFile& SettingsFile::instance() {
     return file;
 }
 
-SettingsFile::SettingsFile(const QString& path) {
-    openFile(path);
+namespace {
+
+QString fileNameFor(const QString& path) {
+    return path.isEmpty()
+               ? QDir::current().absoluteFilePath(QString::fromLatin1(SettingsFile::kDefaultName))
+               : path;
 }
+
+}  // namespace
+
+SettingsFile::SettingsFile(const QString& path) : path_(path) {}
 
 void SettingsFile::setPath(const QString& path) {
     QMutexLocker lock(&mutex_);
-    settings_->sync();
-    openFile(path);
+    if (settings_) settings_->sync();
+    settings_.reset();
+    problem_.clear();
+    path_ = path;
 }
 
 QString SettingsFile::path() const {
     QMutexLocker lock(&mutex_);
-    return settings_->fileName();
+    return settings_ ? settings_->fileName() : fileNameFor(path_);
 }
 
-void SettingsFile::openFile(const QString& path) {
-    const QString name =
-        path.isEmpty() ? QDir::current().absoluteFilePath(QString::fromLatin1(kDefaultName)) : path;
+void SettingsFile::load() {
+    QMutexLocker lock(&mutex_);
+    settings();
+}
+
+QSettings& SettingsFile::settings() const {
+    if (!settings_) openFile();
+    return *settings_;
+}
+
+void SettingsFile::openFile() const {
+    const QString name = fileNameFor(path_);
     problem_.clear();
     settings_ = std::make_unique<QSettings>(name, QSettings::IniFormat);
     if (settings_->status() != QSettings::FormatError) return;
-    // Keep what the user had: the damaged file is moved aside, and the
-    // program goes on with defaults.
-    const QString aside = name + QStringLiteral(".damaged");
-    QFile::remove(aside);
+    // Keep what the user had: the damaged file is moved aside, never over
+    // one kept before, and the program goes on with defaults.
+    QString aside = name + QStringLiteral(".damaged");
+    for (int n = 1; QFileInfo::exists(aside); ++n)
+        aside = name + QStringLiteral(".damaged.%1").arg(n);
     const bool kept = QFile::rename(name, aside);
     problem_ = kept ? QStringLiteral(
                           "Файл настроек %1 повреждён и сохранён как %2; "
@@ -54,29 +74,32 @@ QString SettingsFile::keyPath(const QString& section, const QString& key) const 
 QVariant SettingsFile::value(const QString& section, const QString& key,
                              const QVariant& defaultValue) const {
     QMutexLocker lock(&mutex_);
-    return settings_->value(keyPath(section, key), defaultValue);
+    return settings().value(keyPath(section, key), defaultValue);
 }
 
 void SettingsFile::setValue(const QString& section, const QString& key, const QVariant& value) {
     QMutexLocker lock(&mutex_);
-    settings_->setValue(keyPath(section, key), value);
+    settings().setValue(keyPath(section, key), value);
 }
 
 void SettingsFile::remove(const QString& section, const QString& key) {
     QMutexLocker lock(&mutex_);
-    settings_->remove(keyPath(section, key));
+    settings().remove(keyPath(section, key));
 }
 
 QStringList SettingsFile::keys(const QString& section) const {
     QMutexLocker lock(&mutex_);
-    settings_->beginGroup(section);
-    const QStringList keys = settings_->childKeys();
-    settings_->endGroup();
+    QSettings& file = settings();
+    file.beginGroup(section);
+    const QStringList keys = file.childKeys();
+    file.endGroup();
     return keys;
 }
 
 bool SettingsFile::sync() {
     QMutexLocker lock(&mutex_);
+    // Nothing read, nothing changed: nothing to write.
+    if (!settings_) return true;
     settings_->sync();
     if (settings_->status() == QSettings::AccessError)
         problem_ = QStringLiteral("Файл настроек %1 не удалось записать.")

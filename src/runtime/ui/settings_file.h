@@ -8,9 +8,11 @@
 #include <memory>
 
 // The settings file (INIMGR): window placements and saved queries, one
-// section per window procedure. Shared by every window and worker. A missing
-// or damaged file reads as empty; a damaged one is kept aside as
-// "<name>.damaged" before anything is written over it.
+// section per window procedure. Shared by every window and worker. The file
+// is read when a value is first asked for or set, so that a run that needs
+// no settings (the commands) never touches it. A missing or damaged file
+// reads as empty; a damaged one is kept aside as "<name>.damaged", and
+// problem() says so, before anything is written over it.
 class SettingsFile {
 public:
     static constexpr const char* kDefaultName = "vetdocs.INI";
@@ -24,6 +26,8 @@ public:
     // Switches to another file; the one in use is written first.
     void setPath(const QString& path);
     QString path() const;
+    // Reads the file now, so that a problem with it can be told at once.
+    void load();
 
     QVariant value(const QString& section, const QString& key,
                    const QVariant& defaultValue = {}) const;
@@ -38,10 +42,13 @@ public:
     QString problem() const;
 
 private:
-    void openFile(const QString& path);
+    // The file, read on first use; the mutex is held.
+    QSettings& settings() const;
+    void openFile() const;
     QString keyPath(const QString& section, const QString& key) const;
 
     mutable QMutex mutex_;
-    std::unique_ptr<QSettings> settings_;
-    QString problem_;
+    QString path_;
+    mutable std::unique_ptr<QSettings> settings_;
+    mutable QString problem_;
 };

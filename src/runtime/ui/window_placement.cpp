@@ -31,6 +31,21 @@ QList<QRect> areasFor(const QWidget* frame) {
     return areas;
 }
 
+// The place the file says, kept to what the areas can show: a damaged or
+// hand-edited file may hold numbers whose sums overflow.
+QRect keptToAreas(qint64 x, qint64 y, qint64 width, qint64 height, const QList<QRect>& areas) {
+    QRect room(-QWIDGETSIZE_MAX / 2, -QWIDGETSIZE_MAX / 2, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (!areas.isEmpty()) {
+        room = areas.front();
+        for (const QRect& area : areas)
+            room |= area;
+    }
+    const int w = int(std::clamp<qint64>(width, 1, room.width()));
+    const int h = int(std::clamp<qint64>(height, 1, room.height()));
+    return QRect(int(std::clamp<qint64>(x, qint64(room.left()) - w, room.right())),
+                 int(std::clamp<qint64>(y, qint64(room.top()) - h, room.bottom())), w, h);
+}
+
 double distance(const QRect& area, QPoint point) {
     const int dx = std::max({area.left() - point.x(), 0, point.x() - area.right()});
     const int dy = std::max({area.top() - point.y(), 0, point.y() - area.bottom()});
@@ -75,20 +90,23 @@ bool restore(QWidget* window, const QString& section, QSize defaultSize, Setting
     QWidget* frame = frameOf(window);
     const auto number = [&](const char* key) {
         bool ok = false;
-        const int n = settings.value(section, QLatin1String(key)).toInt(&ok);
-        return ok ? std::optional<int>(n) : std::nullopt;
+        const qint64 n = settings.value(section, QLatin1String(key)).toLongLong(&ok);
+        return ok ? std::optional<qint64>(n) : std::nullopt;
     };
+    const QList<QRect> areas = areasFor(frame);
     const auto width = number("Width"), height = number("Height");
-    if (width > 0 && height > 0)
-        frame->resize(*width, *height);
+    const bool sized = width > 0 && height > 0;
+    if (sized)
+        frame->resize(keptToAreas(0, 0, *width, *height, areas).size());
     else if (defaultSize.isValid())
         frame->resize(defaultSize);
     const auto x = number("X"), y = number("Y");
     if (x && y)
-        frame->setGeometry(pulledOnto(QRect(QPoint(*x, *y), frame->size()), areasFor(frame)));
+        frame->setGeometry(
+            pulledOnto(keptToAreas(*x, *y, frame->width(), frame->height(), areas), areas));
     if (settings.value(section, QStringLiteral("Maximized")).toBool())
         frame->setWindowState(frame->windowState() | Qt::WindowMaximized);
-    return width > 0 && height > 0;
+    return sized;
 }
 
 void save(const QWidget* window, const QString& section, SettingsFile& settings) {

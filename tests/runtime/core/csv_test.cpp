@@ -1,6 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "runtime/core/csv.h"
+
+namespace {
+
+// The rows of a text fed in pieces of the given length (0: whole).
+std::optional<std::vector<Csv::Row>> rowsOf(QStringView text, qsizetype piece = 0,
+                                            Csv::ParseError* error = nullptr) {
+    std::vector<Csv::Row> rows;
+    Csv::Parser parser([&rows](const Csv::Row& row) {
+        rows.push_back(row);
+        return true;
+    });
+    if (piece == 0) piece = std::max<qsizetype>(text.size(), 1);
+    for (qsizetype at = 0; at < text.size(); at += piece)
+        parser.feed(text.mid(at, piece));
+    if (!parser.finish(error)) return std::nullopt;
+    return rows;
+}
+
+}  // namespace
 
 TEST(Csv, FormatQuotesOnlyWhatNeedsIt) {
     EXPECT_EQ(
@@ -9,20 +31,23 @@ TEST(Csv, FormatQuotesOnlyWhatNeedsIt) {
         QStringLiteral("a,\"b,c\",\"say \"\"hi\"\"\",\"two\nlines\",\n"));
 }
 
-TEST(Csv, ParseGivesBackWhatFormatWrote) {
+// Pieces may end anywhere, inside a doubled quote or a line break included.
+TEST(Csv, ParseGivesBackWhatFormatWroteInPiecesOfAnyLength) {
     const QStringList fields = {QStringLiteral("ООО «Ромашка», г. Тула"), QStringLiteral("\"x\""),
                                 QString(), QStringLiteral("line1\nline2"), QStringLiteral(" pad ")};
     const QString text =
         Csv::formatRow({QStringLiteral("h1"), QStringLiteral("h2")}) + Csv::formatRow(fields);
-    const auto rows = Csv::parse(text);
-    ASSERT_TRUE(rows);
-    ASSERT_EQ(rows->size(), 2u);
-    EXPECT_EQ((*rows)[1].fields, fields);
-    EXPECT_EQ((*rows)[1].line, 2);
+    for (const qsizetype piece : {0, 1, 2, 3, 7}) {
+        const auto rows = rowsOf(text, piece);
+        ASSERT_TRUE(rows) << piece;
+        ASSERT_EQ(rows->size(), 2u) << piece;
+        EXPECT_EQ((*rows)[1].fields, fields) << piece;
+        EXPECT_EQ((*rows)[1].line, 2) << piece;
+    }
 }
 
 TEST(Csv, LineNumbersCountLineBreaksInsideQuotesAndSkipEmptyLines) {
-    const auto rows = Csv::parse(u"a,b\r\n\"1\n2\",x\n\nlast,row\n");
+    const auto rows = rowsOf(u"a,b\r\n\"1\n2\",x\n\nlast,row\n");
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 3u);
     EXPECT_EQ((*rows)[2].line, 5);
@@ -31,7 +56,7 @@ TEST(Csv, LineNumbersCountLineBreaksInsideQuotesAndSkipEmptyLines) {
 
 TEST(Csv, OpenQuoteIsAnErrorWithItsLine) {
     Csv::ParseError error;
-    EXPECT_FALSE(Csv::parse(u"a,b\n1,\"unclosed\n", &error));
+    EXPECT_FALSE(rowsOf(u"a,b\n1,\"unclosed\n", 0, &error));
     EXPECT_EQ(error.line, 2);
 }
 
@@ -60,4 +85,12 @@ TEST(Csv, FormulaLikeTextsAreProtectedAndComeBack) {
         EXPECT_EQ(Csv::protectText(text), QString::fromUtf16(c.written));
         EXPECT_EQ(Csv::unprotectText(Csv::protectText(text)), text);
     }
+}
+
+TEST(Csv, ASinkThatStopsEndsTheParse) {
+    int seen = 0;
+    Csv::Parser parser([&seen](const Csv::Row&) { return ++seen < 2; });
+    EXPECT_FALSE(parser.feed(u"a\nb\nc\nd\n"));
+    EXPECT_FALSE(parser.finish());
+    EXPECT_EQ(seen, 2);
 }

@@ -1,10 +1,13 @@
 #include "storage_support.h"
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include "runtime/storage/table_access.h"
 
 namespace Note {
 
@@ -78,6 +81,24 @@ Schema orgSchema(const std::function<QString(const QString& name)>& location) {
     s.relations.push_back(
         {QStringLiteral("DEPT"), QStringLiteral("STAFF"), Dept::NAME, Staff::DEPT, 0});
     return s;
+}
+
+void makeNotes(const TableDef& def, int count) {
+    RecordingErrorManager errors;
+    TableAccess notes(def, errors);
+    ASSERT_TRUE(notes.open());
+    ASSERT_TRUE(notes.transaction([&] {
+        for (int i = 1; i <= count; ++i) {
+            notes.prime();
+            notes.record().setInteger(Note::NUM, 1000 - i);
+            notes.record().setText(Note::NAME, QStringLiteral("Имя %1").arg(i % 7));
+            notes.record().setInteger(Note::DAY, 80000 + i % 11);
+            if (!notes.insert()) return false;
+        }
+        return true;
+    }));
+    notes.close();
+    ASSERT_TRUE(errors.messages.empty());
 }
 
 QByteArray fileBytes(const QString& path) {

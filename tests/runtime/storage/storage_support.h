@@ -31,6 +31,10 @@ enum Field : int { DEPT, NAME };
 // The three tables at the locations of "org", "dept" and "staff".
 Schema orgSchema(const std::function<QString(const QString& name)>& location);
 
+// Fills a new table with count notes (numbers 999 down, seven names, eleven
+// days) and closes it again.
+void makeNotes(const TableDef& def, int count);
+
 QByteArray fileBytes(const QString& path);
 // Overwrites the first page of an index (key0, key1 ...) or of "records" with
 // garbage, as a crash or a bad disk leaves it, and marks the file changed

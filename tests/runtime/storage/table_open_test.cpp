@@ -42,25 +42,6 @@ private:
     QString path_;
 };
 
-// A table of notes holding the given number of notes, closed again.
-void makeNotes(const TableDef& def, int count) {
-    RecordingErrorManager errors;
-    TableAccess notes(def, errors);
-    ASSERT_TRUE(notes.open());
-    ASSERT_TRUE(notes.transaction([&] {
-        for (int i = 1; i <= count; ++i) {
-            notes.prime();
-            notes.record().setInteger(Note::NUM, 1000 - i);
-            notes.record().setText(Note::NAME, QStringLiteral("Имя %1").arg(i % 7));
-            notes.record().setInteger(Note::DAY, 80000 + i % 11);
-            if (!notes.insert()) return false;
-        }
-        return true;
-    }));
-    notes.close();
-    ASSERT_TRUE(errors.messages.empty());
-}
-
 using Titles = std::vector<QString>;
 
 Titles titlesOf(const RecordingErrorManager& errors) {
@@ -279,14 +260,21 @@ TEST_F(TableOpen, DamagedIndexOfAReadOnlyFileCannotBeRebuilt) {
     EXPECT_EQ(errors.messages[2].severity, Severity::Fatal);
 }
 
-TEST_F(TableOpen, DamagedIndexMetWhileOpenIsRebuilt) {
+// Keys are rebuilt on opening alone: a read never writes the file, which
+// other stations may be reading at that moment.
+TEST_F(TableOpen, DamagedIndexMetWhileOpenFailsTheReadAndWritesNothing) {
     makeNotes(def, 300);
     TableAccess notes(def, errors);
     ASSERT_TRUE(notes.open());
     damagePage(path, "key0");
-    EXPECT_EQ(numbersInKeyOrder(notes, Note::ByNum).size(), 300u);
-    EXPECT_EQ(titles(), Titles{"Invalid Key"});
-    EXPECT_TRUE(notes.fetchKey(Note::ByNum, 999));
+    const QByteArray damaged = fileBytes(path);
+    EXPECT_TRUE(numbersInKeyOrder(notes, Note::ByNum).empty());
+    EXPECT_EQ(notes.lastResult() & 0xFF, SQLITE_CORRUPT);
+    ASSERT_EQ(titles(), Titles{"File Access Error"});
+    EXPECT_TRUE(errors.messages[0].text.startsWith("File NOTE could not be read."));
+    EXPECT_FALSE(notes.fetchKey(Note::ByNum, 999));
+    EXPECT_EQ(fileBytes(path), damaged);
+    EXPECT_FALSE(QFile::exists(path + "-journal"));
 }
 
 TEST_F(TableOpen, IntegrityCheckRebuildsKeysButNotRecords) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -14,6 +15,7 @@
 #include "runtime/ui/browse_model.h"
 #include "runtime/ui/browse_table_source.h"
 #include "runtime/ui/dialog_units.h"
+#include "support/failing_files.h"
 
 namespace {
 
@@ -437,6 +439,26 @@ TEST_F(BrowseListTest, KeysMarkAndThePopUpMenuKeepsTheMarks) {
     pressWith(5, Qt::ControlModifier);
     list.setSource(std::make_unique<BrowseTableSource>(table.access(), People::ByName));
     EXPECT_TRUE(list.marks().empty()) << "another order, other rows";
+}
+
+// The list goes on past a record it cannot read, and says it is incomplete
+// for as long as it shows rows without it.
+TEST_F(BrowseListTest, ADamagedRecordIsPassedOverAndTheListSaysItIsIncomplete) {
+    auto* line = list.findChild<QLabel*>();
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(list.isIncomplete());
+    EXPECT_FALSE(line->isVisible());
+    FailingFiles::damageRecord(table.access().path(), 3);
+    list.refresh();
+    EXPECT_EQ(list.model()->cellText(2, 1), QStringLiteral("N4"));
+    EXPECT_TRUE(list.isIncomplete());
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_TRUE(line->text().contains(QStringLiteral("Список неполный")));
+    ASSERT_EQ(table.errors().messages.size(), 1u);
+    EXPECT_EQ(table.errors().messages[0].severity, Severity::Notice);
+    list.lastPage();
+    list.firstPage();
+    EXPECT_EQ(table.errors().messages.size(), 1u);  // told once
 }
 
 }  // namespace

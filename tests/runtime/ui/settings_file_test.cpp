@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <thread>
 
 #include "runtime/ui/settings_file.h"
@@ -79,6 +81,27 @@ TEST(SettingsFileTest, DamagedFileIsKeptAsideAndReadsAsDefaults) {
     EXPECT_EQ(SettingsFile(path).value(QStringLiteral("Main"), QStringLiteral("X")).toInt(), 10);
 }
 
+// A run that uses no setting leaves the file alone, damaged or not; once
+// read, a damaged file goes aside under a name of its own, and that is said.
+TEST(SettingsFileTest, DamageIsMetOnlyWhenASettingIsUsedAndKeptNextToEarlierDamage) {
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("vetdocs.INI"));
+    const QByteArray damaged("[Main\nX=\x01\x02\n[Upd\x00ate", 20);
+    writeFile(path, damaged);
+    writeFile(path + QStringLiteral(".damaged"), "kept before");
+    SettingsFile settings(path);
+    settings.setPath(path);
+    EXPECT_TRUE(settings.sync());
+    EXPECT_EQ(readFile(path), damaged);
+    EXPECT_TRUE(settings.problem().isEmpty());
+
+    EXPECT_FALSE(settings.value(QStringLiteral("Main"), QStringLiteral("X")).isValid());
+    EXPECT_EQ(readFile(path + QStringLiteral(".damaged")), "kept before");
+    EXPECT_EQ(readFile(path + QStringLiteral(".damaged.1")), damaged);
+    EXPECT_TRUE(settings.problem().contains(QStringLiteral("vetdocs.INI.damaged.1")))
+        << settings.problem().toStdString();
+}
+
 TEST(WindowPlacementTest, WindowReopensWhereItWasClosed) {
     TempFolder folder;
     SettingsFile settings(folder.file(QStringLiteral("vetdocs.INI")));
@@ -108,6 +131,24 @@ TEST(WindowPlacementTest, DamagedNumbersGiveTheDefaultSize) {
     QWidget window;
     WindowPlacement::restore(&window, QStringLiteral("Zast"), QSize(376, 420), settings);
     EXPECT_EQ(window.size(), QSize(376, 420));
+}
+
+// Numbers at the edge of what the file can hold: kept to the screen, with
+// no sum that overflows (the sanitizer build tells).
+TEST(WindowPlacementTest, HugeNumbersAreKeptToTheScreen) {
+    TempFolder folder;
+    SettingsFile settings(folder.file(QStringLiteral("vetdocs.INI")));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const qint64 huge :
+         {qint64(2147483647), qint64(-2147483648), qint64(9223372036854775807)}) {
+        for (const char* key : {"X", "Y", "Width", "Height"})
+            settings.setValue(QStringLiteral("Zast"), QLatin1String(key), huge);
+        QWidget window;
+        WindowPlacement::restore(&window, QStringLiteral("Zast"), QSize(376, 420), settings);
+        EXPECT_TRUE(screen.contains(window.geometry()))
+            << huge << ": " << window.geometry().x() << "," << window.geometry().y() << " "
+            << window.width() << "x" << window.height();
+    }
 }
 
 TEST(WindowPlacementTest, MaximizedStateComesBack) {
