@@ -4,6 +4,7 @@
 
 #include "app/commands.h"
 #include "app/global_options.h"
+#include "app/share_notices.h"
 
 namespace {
 
@@ -63,5 +64,6 @@ int runCommandLine(const QStringList& args, CommandIo& io) {
         printUsage(io.err);
         return CommandSupport::kUsage;
     }
+    const ShareNotices::OnStream notices(io.err);
     return command->run(args.mid(i + 1), io);
 }

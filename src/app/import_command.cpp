@@ -92,7 +92,8 @@ int runImport(const QStringList& args, CommandIo& io) {
         return true;
     };
     if (!certificates.open() || !table.transaction(insertAll)) {
-        io.err << "Ничего не добавлено.\n";
+        // An unconfirmed save has been told as such: it may be stored.
+        if (!table.unconfirmed()) io.err << "Ничего не добавлено.\n";
         return CommandSupport::kFailure;
     }
     io.out << "Добавлено свидетельств: " << rows.images.size() << "\n";

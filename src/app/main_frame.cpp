@@ -106,6 +106,7 @@ void MainFrame::buildStatusBar() {
     actionZone_->setMinimumWidth(kActionZoneWidth);
     statusBar()->addWidget(hintZone_, 1);
     statusBar()->addWidget(actionZone_);
+    shareNotices_ = std::make_unique<ShareNotices::InStatusBar>(statusBar());
     connect(&WindowHost::instance(), &WindowHost::statusTextChanged, this,
             [this](StatusZone zone, const QString& text) {
                 (zone == StatusZone::Hint ? hintZone_ : actionZone_)->setText(text);

@@ -41,6 +41,10 @@ Template templateFor(ErrorCode code) {
             return {Severity::Notice, "Record Write Error",
                     "An error was experienced while storing a record.|File: %File|Error: "
                     "%ErrorText."};
+        case ErrorCode::Unconfirmed:
+            return {Severity::Notice, "Запись не подтверждена",
+                    "Не удалось подтвердить запись; проверьте список.|Файл: %File|Ошибка: "
+                    "%ErrorText."};
     }
     return {Severity::Notice, "", ""};
 }

@@ -16,6 +16,7 @@ enum class ErrorCode {
     InsertError,    // notice: the record was not added
     CloseError,     // notice
     WriteError,     // notice: a change or deletion was not stored
+    Unconfirmed,    // notice: whether a change was stored is not known
 };
 
 enum class Severity { Fatal, Notice, Question };

@@ -2,24 +2,12 @@
 #include <QFileInfo>
 
 #include "runtime/storage/file_schema.h"
+#include "runtime/storage/sqlite_connection.h"
 #include "runtime/storage/sqlite_table_file.h"
 #include "runtime/storage/storage_error.h"
 #include "runtime/storage/storage_hooks.h"
 
 namespace {
-
-constexpr int kLockRecoveryMs = 10000;
-
-int openConnection(const QString& path, int flags, sqlite3*& db) {
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close(db);
-        db = nullptr;
-        return rc;
-    }
-    sqlite3_busy_timeout(db, kLockRecoveryMs);
-    return SQLITE_OK;
-}
 
 // A read-only folder refuses the journal, and so every change, even when
 // the file itself may be written.
@@ -54,16 +42,19 @@ int insertMeta(sqlite3* db, const TableDef& def) {
 
 // The connection to an existing file: read-only after "Access Denied" when
 // write access is refused; null after a fatal message.
-sqlite3* connect(const QString& path, const QString& messageName, ErrorManager& errors,
-                 bool& readOnly) {
+sqlite3* connect(const TableDef& def, const QString& path, const QString& messageName,
+                 ErrorManager& errors, bool& readOnly) {
+    const auto openConnection = [&def, &path](int flags, sqlite3*& db) {
+        return SqliteConnection::open(path, flags, def.sharedByStations, db);
+    };
     sqlite3* db = nullptr;
-    readOnly = writeRefused(path) || openConnection(path, SQLITE_OPEN_READWRITE, db) != SQLITE_OK;
+    readOnly = writeRefused(path) || openConnection(SQLITE_OPEN_READWRITE, db) != SQLITE_OK;
     // SQLite opens a write-protected file read-only without a word.
     if (db && sqlite3_db_readonly(db, "main") == 1) readOnly = true;
     if (!readOnly) return db;
     errors.report(ErrorCode::AccessDenied, messageName, {});
     if (db) return db;
-    const int rc = openConnection(path, SQLITE_OPEN_READONLY, db);
+    const int rc = openConnection(SQLITE_OPEN_READONLY, db);
     if (rc != SQLITE_OK) errors.report(ErrorCode::OpenError, messageName, storageErrorText(rc));
     return db;
 }
@@ -81,7 +72,8 @@ QString foreignFileHint(const QString& path) {
 int SqliteTableFile::create(const TableDef& def, const QString& path) {
     if (StorageHooks::denyWrite(path)) return SQLITE_READONLY;
     sqlite3* db = nullptr;
-    int rc = openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
+    int rc = SqliteConnection::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                    def.sharedByStations, db);
     if (rc != SQLITE_OK) return rc;
     // Another station may be creating the same file: whoever comes second
     // finds everything in place.
@@ -125,7 +117,7 @@ std::unique_ptr<TableFile> SqliteTableFile::open(const TableDef& def, const QStr
         }
     }
     bool readOnly = false;
-    sqlite3* db = connect(path, messageName, errors, readOnly);
+    sqlite3* db = connect(def, path, messageName, errors, readOnly);
     if (!db) return nullptr;
     std::unique_ptr<SqliteTableFile> file(
         new SqliteTableFile(db, def, messageName, errors, readOnly));

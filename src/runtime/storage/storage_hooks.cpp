@@ -1,5 +1,6 @@
 #include "runtime/storage/storage_hooks.h"
 
+#include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -7,6 +8,7 @@ namespace {
 
 QMutex hookMutex;
 std::function<bool(const QString&)> denyHook;
+std::function<void(const ShareEvent&)> shareListener;
 
 }  // namespace
 
@@ -20,6 +22,36 @@ void setDenyWrite(std::function<bool(const QString& path)> deny) {
 bool denyWrite(const QString& path) {
     QMutexLocker lock(&hookMutex);
     return denyHook && denyHook(path);
+}
+
+void setShareListener(std::function<void(const ShareEvent& event)> listener) {
+    QMutexLocker lock(&hookMutex);
+    shareListener = std::move(listener);
+}
+
+void tellShare(const ShareEvent& event) {
+    std::function<void(const ShareEvent&)> listener;
+    {
+        QMutexLocker lock(&hookMutex);
+        listener = shareListener;
+    }
+    if (listener) listener(event);
+}
+
+QString describe(const ShareEvent& event) {
+    const QString station = event.holder.isEmpty()
+                                ? QStringLiteral("другим рабочим местом")
+                                : QStringLiteral("другим рабочим местом (%1)").arg(event.holder);
+    switch (event.kind) {
+        case ShareEvent::Waiting:
+            return QStringLiteral("Файл занят %1, ожидание…").arg(station);
+        case ShareEvent::WaitOver:
+            return {};
+        case ShareEvent::LockBroken:
+            return QStringLiteral("Файл %1 был занят %2, которое перестало отвечать; файл освобождён")
+                .arg(QDir::toNativeSeparators(event.file), station);
+    }
+    return {};
 }
 
 }  // namespace StorageHooks

@@ -86,6 +86,12 @@ public:
 
     TableFile* file() { return file_.get(); }  // for the relation object
 
+    // Reports a change that failed and answers false. An I/O error leaves
+    // unknown whether the server took it: that is said, and unconfirmed()
+    // answers true until the next failure.
+    bool failChange(ErrorCode code, int result, const QString& errorText);
+    bool unconfirmed() const { return unconfirmed_; }
+
 private:
     // Reports the failure and answers false.
     bool fail(ErrorCode code, int result);
@@ -100,6 +106,7 @@ private:
     std::unique_ptr<TableFile> file_;
     int openCount_ = 0;
     qint64 position_ = 0;
+    bool unconfirmed_ = false;
     QString path_;
     QString messageName_;
 };
