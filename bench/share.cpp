@@ -106,7 +106,7 @@ void BM_PageThroughShareWhileOthersReadAndOneWrites(benchmark::State& state) {
     for (std::thread& other : others)
         other.join();
     reportMedian(state, ms);
-    state.counters["writer_saves"] = saves;
+    state.counters["writer_saves"] = saves.load();
 }
 BENCHMARK(BM_PageThroughShareWhileOthersReadAndOneWrites)
     ->Unit(benchmark::kMillisecond)

@@ -9,4 +9,5 @@ $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-rec
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev \
     libsqlite3-dev libgtest-dev libbenchmark-dev \
     fonts-liberation2 fonts-dejavu-core \
-    poppler-utils xvfb xauth >/dev/null
+    poppler-utils xvfb xauth \
+    openssh-server openssh-client sshfs fuse3 >/dev/null

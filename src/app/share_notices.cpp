@@ -32,7 +32,11 @@ InStatusBar::InStatusBar(QStatusBar* bar) {
         if (!bar) return;
         if (QThread::currentThread() == bar->thread()) return show(bar, event);
         QMetaObject::invokeMethod(
-            bar, [bar, event] { if (bar) show(bar, event); }, Qt::QueuedConnection);
+            bar,
+            [bar, event] {
+                if (bar) show(bar, event);
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -36,6 +36,10 @@ struct Station {
 
     QProcess* start(const QStringList& args) const {
         auto* process = new QProcess;
+        // Qt complains on the error stream without a runtime folder.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_RUNTIME_DIR"_s, work.path());
+        process->setProcessEnvironment(environment);
         process->start(QStringLiteral(VETDOCS_BINARY),
                        QStringList{u"--workdir"_s, work.path()} + args);
         return process;
@@ -55,7 +59,7 @@ struct Station {
         const QString csv = work.file(u"one.csv"_s);
         QFile file(csv);
         file.open(QIODevice::WriteOnly);
-        file.write("NFORM,DATAV\n" + QByteArray::number(number) + ",81649\n");
+        file.write("NFORM,DATAV\n" + QByteArray::number(number) + ",15.07.2024\n");
         file.close();
         return run({u"import"_s, u"--data"_s, folder, csv});
     }
@@ -101,7 +105,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(mounts.error().isEmpty())
             << "cannot mount the share: " << mounts.error().toStdString();
-        ASSERT_EQ(first.save(1).code, 0);
+        const Station::Result saved = first.save(1);
+        ASSERT_EQ(saved.code, 0) << saved.err.toStdString();
     }
 
     void expectSound() {
@@ -125,7 +130,8 @@ struct Saves {
     std::set<qint64> unconfirmed;  // "Не удалось подтвердить запись"
     int waits = 0;
     int breaks = 0;
-    QString strange;  // any other failure
+    QString strange;      // any other failure
+    QStringList reasons;  // of the refusals
 };
 
 Saves writeAll(const Station& station, qint64 from, int count) {
@@ -136,9 +142,10 @@ Saves writeAll(const Station& station, qint64 from, int count) {
         saves.breaks += int(r.err.count(u"перестало отвечать"_s));
         if (r.code == 0)
             saves.acknowledged.insert(number);
-        else if (r.err.contains(u"Ничего не добавлено"_s))
+        else if (r.err.contains(u"Ничего не добавлено"_s)) {
             saves.refused.insert(number);
-        else if (r.err.contains(u"Не удалось подтвердить запись"_s))
+            saves.reasons << r.err.trimmed();
+        } else if (r.err.contains(u"Не удалось подтвердить запись"_s))
             saves.unconfirmed.insert(number);
         else
             saves.strange += r.err;
@@ -182,7 +189,7 @@ TEST_F(ShareStations, TwoWritersAndAReaderThroughTwoMountsLoseNothing) {
     const std::vector<qint64> stored = second.numbers(ok);
     ASSERT_TRUE(ok);
     const std::multiset<qint64> present(stored.begin(), stored.end());
-    for (const Saves* saves : {&one, &two}) {
+    for (const Saves* saves : std::initializer_list<const Saves*>{&one, &two}) {
         EXPECT_TRUE(saves->strange.isEmpty()) << saves->strange.toStdString();
         for (qint64 number : saves->acknowledged)
             EXPECT_EQ(present.count(number), 1u) << "acknowledged save lost: " << number;
@@ -196,8 +203,10 @@ TEST_F(ShareStations, TwoWritersAndAReaderThroughTwoMountsLoseNothing) {
               << 2 * count << " acknowledged, " << one.refused.size() + two.refused.size()
               << " refused, " << one.unconfirmed.size() + two.unconfirmed.size()
               << " unconfirmed; waits told: " << one.waits + two.waits
-              << "; locks broken: " << one.breaks + two.breaks << "; exports: " << exports
-              << "; " << elapsed / (2 * count) << " ms a save\n";
+              << "; locks broken: " << one.breaks + two.breaks << "; exports: " << exports << "; "
+              << elapsed / (2 * count) << " ms a save\n";
+    for (const QString& reason : one.reasons + two.reasons)
+        std::cout << "refused: " << reason.toStdString() << "\n";
 }
 
 // A writer killed in the middle of its transaction leaves its lock and its
@@ -207,10 +216,10 @@ TEST_F(ShareStations, AKilledWriterIsRolledBackAndItsLockBroken) {
     QFile big(first.work.file(u"big.csv"_s));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     big.write("NFORM,DATAV,S2,S3,S5,S8\n");
-    const QByteArray text(80, 'x');
+    const QByteArray text(60, 'x');
     for (int number = 100; number < 40100; ++number)
-        big.write(QByteArray::number(number) + ",81649," + text + ',' + text + ',' + text + ',' +
-                  text + '\n');
+        big.write(QByteArray::number(number) + ",15.07.2024," + text + ',' + text + ',' + text +
+                  ',' + text + '\n');
     big.close();
     const QString database = mounts.server() + u"forma3.dat"_s;
     const qint64 sizeBefore = QFileInfo(database).size();
@@ -220,11 +229,8 @@ TEST_F(ShareStations, AKilledWriterIsRolledBackAndItsLockBroken) {
     // Killed once its changes have reached the file itself, not only the
     // journal.
     bool midway = false;
-    while (importing->state() != QProcess::NotRunning && !midway) {
-        midway = QFile::exists(database + u"-journal"_s) &&
-                 QFileInfo(database).size() > sizeBefore;
-        QThread::msleep(5);
-    }
+    while (!midway && !importing->waitForFinished(5))
+        midway = QFile::exists(database + u"-journal"_s) && QFileInfo(database).size() > sizeBefore;
     ASSERT_TRUE(midway) << "the import ended before it could be stopped: "
                         << importing->readAllStandardError().toStdString();
     importing->kill();

@@ -79,10 +79,9 @@ QString ShareMounts::run(const QString& program, const QStringList& args) {
 bool ShareMounts::startServer() {
     const QString dir = root_.path();
     for (const QString& key : {QStringLiteral("host_key"), QStringLiteral("user_key")}) {
-        error_ = run(QStringLiteral("ssh-keygen"), {QStringLiteral("-q"), QStringLiteral("-t"),
-                                                   QStringLiteral("ed25519"), QStringLiteral("-N"),
-                                                   QString(), QStringLiteral("-f"),
-                                                   dir + u'/' + key});
+        error_ = run(QStringLiteral("ssh-keygen"),
+                     {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
+                      QStringLiteral("-N"), QString(), QStringLiteral("-f"), dir + u'/' + key});
         if (!error_.isEmpty()) return false;
     }
     port_ = freePort();
@@ -115,19 +114,19 @@ bool ShareMounts::startServer() {
 // sshfs with its own caches off: they would show a lock directory another
 // station removed as still there for 20 seconds.
 bool ShareMounts::mount(const QString& point) {
-    const QStringList args{
-        QStringLiteral("-p"),
-        QString::number(port_),
-        QStringLiteral("-o"),
-        QStringLiteral("IdentityFile=%1/user_key,StrictHostKeyChecking=no,"
-                       "UserKnownHostsFile=/dev/null,BatchMode=yes,cache=no")
-            .arg(root_.path()),
-        QStringLiteral("%1@127.0.0.1:%2").arg(userName(), server()),
-        point};
+    const QStringList args{QStringLiteral("-p"),
+                           QString::number(port_),
+                           QStringLiteral("-o"),
+                           QStringLiteral("IdentityFile=%1/user_key,StrictHostKeyChecking=no,"
+                                          "UserKnownHostsFile=/dev/null,BatchMode=yes,cache=no")
+                               .arg(root_.path()),
+                           QStringLiteral("%1@127.0.0.1:%2").arg(userName(), server()),
+                           point};
     // sshd may not listen yet.
     for (int attempt = 0; attempt < kServerStartAttempts; ++attempt) {
         if (sshd_.state() != QProcess::Running) {
-            error_ = QStringLiteral("sshd stopped: %1").arg(QString::fromLocal8Bit(sshd_.readAll()));
+            error_ =
+                QStringLiteral("sshd stopped: %1").arg(QString::fromLocal8Bit(sshd_.readAll()));
             return false;
         }
         error_ = run(QStringLiteral("sshfs"), args);

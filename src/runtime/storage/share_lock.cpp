@@ -119,8 +119,8 @@ Registry& registry() {
 ShareLock::ShareLock(const QByteArray& path)
     : path_(path),
       dir_(path + ".lock"),
-      beatFile_(dir_ + "/holder-" + processToken() + '-' +
-                QByteArray::number(quintptr(this), 16)) {}
+      beatFile_(dir_ + "/holder-" + processToken() + '-' + QByteArray::number(quintptr(this), 16)) {
+}
 
 ShareLock* ShareLock::acquire(const QByteArray& path) {
     Registry& r = registry();
@@ -263,8 +263,8 @@ bool ShareLock::breakIfStale() {
             seenState_ = state;
             seenSince_ = now;
             const qsizetype start = state.indexOf('=');
-            seenHolder_ = start < 0 ? QString()
-                                    : QString::fromUtf8(state.mid(start + 1).split('\n').first());
+            seenHolder_ =
+                start < 0 ? QString() : QString::fromUtf8(state.mid(start + 1).split('\n').first());
         }
     }
     if (seenState_.isEmpty() || now - seenSince_ < kStaleAfter) return false;

@@ -88,7 +88,7 @@ private:
     // Connections at Shared or above, and the one at Reserved or above.
     int readers_ = 0;
     const Level* writer_ = nullptr;
-    bool held_ = false;       // our directory exists on the server
+    bool held_ = false;        // our directory exists on the server
     bool unlockable_ = false;  // the folder refuses new entries: read unlocked
     bool lost_ = false;
     bool beatWritten_ = false;

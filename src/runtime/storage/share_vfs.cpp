@@ -111,8 +111,18 @@ int xDeviceCharacteristics(sqlite3_file* file) {
 
 // Version 1: no shared memory (no WAL on a share) and no memory mapping.
 const sqlite3_io_methods kMethods = {
-    1,         xClose,      xRead,       xWrite,      xTruncate,          xSync,
-    xFileSize, xLock,       xUnlock,     xCheckReservedLock, xFileControl, xSectorSize,
+    1,
+    xClose,
+    xRead,
+    xWrite,
+    xTruncate,
+    xSync,
+    xFileSize,
+    xLock,
+    xUnlock,
+    xCheckReservedLock,
+    xFileControl,
+    xSectorSize,
     xDeviceCharacteristics,
 };
 

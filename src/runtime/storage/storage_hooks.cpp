@@ -48,7 +48,8 @@ QString describe(const ShareEvent& event) {
         case ShareEvent::WaitOver:
             return {};
         case ShareEvent::LockBroken:
-            return QStringLiteral("Файл %1 был занят %2, которое перестало отвечать; файл освобождён")
+            return QStringLiteral(
+                       "Файл %1 был занят %2, которое перестало отвечать; файл освобождён")
                 .arg(QDir::toNativeSeparators(event.file), station);
     }
     return {};

@@ -30,8 +30,8 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_TRUE(mounts->error().isEmpty()) << "cannot mount the share: "
-                                               << mounts->error().toStdString();
+        ASSERT_TRUE(mounts->error().isEmpty())
+            << "cannot mount the share: " << mounts->error().toStdString();
         name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())
                    .replace(u'/', u'-');
         StorageHooks::setShareListener([this](const ShareEvent& event) {
@@ -121,9 +121,9 @@ TEST_F(ShareLocking, AStationWaitsForTheHolderAndSaysWhoHoldsIt) {
     const std::vector<ShareEvent::Kind> told = kinds();
     ASSERT_EQ(told, (std::vector{ShareEvent::Waiting, ShareEvent::WaitOver}));
     EXPECT_EQ(events.front().holder, QSysInfo::machineHostName());
-    EXPECT_EQ(StorageHooks::describe(events.front()),
-              u"Файл занят другим рабочим местом (%1), ожидание…"_s.arg(
-                  QSysInfo::machineHostName()));
+    EXPECT_EQ(
+        StorageHooks::describe(events.front()),
+        u"Файл занят другим рабочим местом (%1), ожидание…"_s.arg(QSysInfo::machineHostName()));
     EXPECT_TRUE(secondErrors.messages.empty());
 }
 
@@ -151,6 +151,31 @@ TEST_F(ShareLocking, ALiveHolderIsNeverBroken) {
     const std::vector<ShareEvent::Kind> told = kinds();
     EXPECT_EQ(std::count(told.begin(), told.end(), ShareEvent::LockBroken), 0);
     EXPECT_TRUE(firstErrors.messages.empty());
+}
+
+// A holder cut off from the server long enough for its lock to be broken
+// (here: taken away under it) writes nothing more, and says that its save
+// may or may not have been stored; the next station rolls the rest back.
+TEST_F(ShareLocking, AHolderWhoseLockWasTakenAwayWritesNothingMore) {
+    ASSERT_TRUE(add(first, 1));
+    const bool saved = first.transaction([&] {
+        if (!add(first, 2)) return false;
+        EXPECT_TRUE(QDir().rename(lockDir(), lockDir() + u"-taken"_s));
+        // The heartbeat finds the lock gone.
+        QThread::msleep(2000);
+        return add(first, 3);
+    });
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(first.unconfirmed());
+    ASSERT_FALSE(firstErrors.messages.empty());
+    EXPECT_EQ(firstErrors.messages.back().title, u"Запись не подтверждена"_s);
+    EXPECT_TRUE(firstErrors.messages.back().text.startsWith(
+        u"Не удалось подтвердить запись; проверьте список."_s));
+
+    QDir(lockDir() + u"-taken"_s).removeRecursively();
+    EXPECT_EQ(second.count(), 1);
+    EXPECT_TRUE(second.checkIntegrity());
+    EXPECT_TRUE(secondErrors.messages.empty());
 }
 
 // What a station that stopped leaves behind: its lock directory, with or
@@ -181,8 +206,8 @@ TEST_P(ShareLeftLocks, ALockLeftByAStoppedStationIsBrokenWithinTheRecoveryTime) 
     EXPECT_FALSE(QFile::exists(lockDir()));
 
     const std::vector<ShareEvent::Kind> told = kinds();
-    EXPECT_EQ(told, (std::vector{ShareEvent::Waiting, ShareEvent::LockBroken,
-                                 ShareEvent::WaitOver}));
+    EXPECT_EQ(told,
+              (std::vector{ShareEvent::Waiting, ShareEvent::LockBroken, ShareEvent::WaitOver}));
     const QString holder = GetParam().heartbeat.isEmpty() ? QString() : u"PC-7"_s;
     EXPECT_EQ(events[1].holder, holder);
     // Nothing of the broken lock is left on the server.
