@@ -8,8 +8,7 @@
 #include "data/ridgen.h"
 #include "data/standard_profile.h"
 
-#define VETDOCS_FIELD_SPEC(name, type, size, places) \
-    FieldSpec{#name, FieldType::type, size, places},
+#define VETDOCS_FIELD_SPEC(name, type, size, places) FieldSpec{#name, FieldType::type, size, places},
 
 const RecordLayout& FR3::layout() {
     static const RecordLayout l(QStringLiteral("FORMA3"), QStringLiteral("FR3"),
@@ -44,8 +43,7 @@ const QString kNoFolderText = QStringLiteral(
     "Не выбрана папка с данными. Выберите БД в окне «Подключить БД» (меню «Форма №2») и "
     "повторите.");
 
-TableDef dataFolderTable(const RecordLayout& layout, Shared<QString>& name,
-                         std::vector<KeyDef> keys,
+TableDef dataFolderTable(const RecordLayout& layout, Shared<QString>& name, std::vector<KeyDef> keys,
                          std::function<void(RecordBuffer&)> startValues = {}) {
     auto fileName = [&name] { return name.get(); };
     return TableDef{.layout = &layout,
@@ -79,18 +77,18 @@ Schema makeSchema() {
         RID::layout(),
         {{QStringLiteral("RID:K1"), RID::KOD, true, true, QStringLiteral("RID:K1")},
          {QStringLiteral("RID:K2"), RID::NAME, false, false, QStringLiteral("RID:K2")}}));
-    s.tables.push_back(workFolderTable(KON::layout(), {{QStringLiteral("KON:K1"), KON::KOD, false,
-                                                        false, QStringLiteral("KON:k1")}}));
-    s.tables.push_back(workFolderTable(LAS::layout(), {{QStringLiteral("LAS:K1"), LAS::NFORM, false,
-                                                        false, QStringLiteral("LAS:k1")}}));
+    s.tables.push_back(workFolderTable(
+        KON::layout(), {{QStringLiteral("KON:K1"), KON::KOD, false, false, QStringLiteral("KON:k1")}}));
+    s.tables.push_back(workFolderTable(
+        LAS::layout(), {{QStringLiteral("LAS:K1"), LAS::NFORM, false, false, QStringLiteral("LAS:k1")}}));
     // Printing everything at 0,0 from an empty profile table would waste
     // blanks: a new LAST.DAT starts with the standard profile.
     s.tables.back().initialRecords = [] { return std::vector<QByteArray>{standardProfile()}; };
     s.tables.push_back(dataFolderTable(
         LIC::layout(), LicenziyFileName,
         {{QStringLiteral("LIC:K1"), LIC::NLIC, false, false, QStringLiteral("По № разрешения")}}));
-    s.relations.push_back(
-        {QStringLiteral("LICENZIY"), QStringLiteral("FORMA3"), LIC::NLIC, FR3::NLIC, FR3::K1});
+    s.relations.push_back({QStringLiteral("LICENZIY"), QStringLiteral("FORMA3"), LIC::NLIC, FR3::NLIC,
+                           FR3::K1});
     s.relations.push_back(
         {QStringLiteral("RIDGEN"), QStringLiteral("CONFIG"), RID::KOD, KON::KOD, KON::K1});
     return s;

@@ -7,16 +7,16 @@
 // The messages of the table layer. Titles and texts are fixed; "%File",
 // "%ErrorText" and "%Key" are replaced, "|" starts a new line.
 enum class ErrorCode {
-    CreateError,   // fatal: "File Creation Error"
-    AccessDenied,  // notice: opened read-only
-    InvalidKey,    // notice: keys are rebuilt
-    KeyNotBuilt,   // fatal
-    OpenError,     // fatal: "File Access Error" on open
-    AutoIncError,  // question: try numbering again?
-    InsertError,   // notice: the record was not added
-    CloseError,    // notice
-    WriteError,    // notice: a change or deletion was not stored
-    Unconfirmed,   // notice: whether a change was stored is not known
+    CreateError,    // fatal: "File Creation Error"
+    AccessDenied,   // notice: opened read-only
+    InvalidKey,     // notice: keys are rebuilt
+    KeyNotBuilt,    // fatal
+    OpenError,      // fatal: "File Access Error" on open
+    AutoIncError,   // question: try numbering again?
+    InsertError,    // notice: the record was not added
+    CloseError,     // notice
+    WriteError,     // notice: a change or deletion was not stored
+    Unconfirmed,    // notice: whether a change was stored is not known
 };
 
 enum class Severity { Fatal, Notice, Question };
