@@ -220,14 +220,27 @@ int ShareLock::takeFolderLock() {
         forgetCachedPages();
         return SQLITE_OK;
     }
-    if (errno == EEXIST) return SQLITE_BUSY;
+    const int error = errno;
+    if (error == EEXIST) return SQLITE_BUSY;
+    // SFTP has no word for "exists": sshfs says EPERM when another station
+    // made the directory between the kernel's look and ours.
+    if ((error == EACCES || error == EPERM) && !refusesEntries()) return SQLITE_BUSY;
     // A folder where this station may not create anything: it cannot write
     // the file either, and reads it as it is.
-    if (errno == EACCES || errno == EPERM || errno == EROFS) {
+    if (error == EACCES || error == EPERM || error == EROFS) {
         unlockable_ = true;
         return SQLITE_OK;
     }
     return SQLITE_IOERR_LOCK;
+}
+
+// Whether a directory refused beside the file is refused for want of
+// rights, rather than because it is there.
+bool ShareLock::refusesEntries() const {
+    if (::access(dir_.constData(), F_OK) == 0) return false;
+    const qsizetype slash = path_.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArray("/") : path_.left(slash);
+    return ::access(folder.constData(), W_OK) != 0;
 }
 
 void ShareLock::dropFolderLock() {

@@ -70,6 +70,7 @@ private:
 
     int takeFolderLock();
     void dropFolderLock();
+    bool refusesEntries() const;
     // True when the other station's lock was stale and is broken now, or
     // is gone.
     bool breakIfStale();
