@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -75,22 +76,29 @@ void reportMedian(benchmark::State& state, std::vector<double>& ms) {
 }
 
 // A page of the register while three other stations page too and one saves
-// certificate after certificate.
+// certificates. Pause 0: the others work without pause, the worst case;
+// otherwise they page every pause ms (fast scrolling) and the writer saves
+// every 5 pauses.
 void BM_PageThroughShareWhileOthersReadAndOneWrites(benchmark::State& state) {
     ShareMounts& mounts = share();
+    const auto pause = std::chrono::milliseconds(state.range(0));
     std::atomic<bool> busy{true};
     std::atomic<int> saves{0};
     std::vector<std::thread> others;
     others.emplace_back([&] {
         Station writer(mounts.station(kReaders));
-        for (int i = kCertificates; busy; ++i)
+        for (int i = kCertificates; busy; ++i) {
             if (writer.save(i)) ++saves;
+            std::this_thread::sleep_for(5 * pause);
+        }
     });
     for (int r = 1; r < kReaders; ++r)
         others.emplace_back([&, r] {
             Station reader(mounts.station(r));
-            for (int i = r * 97; busy; i = (i + 131) % kCertificates)
+            for (int i = r * 97; busy; i = (i + 131) % kCertificates) {
                 reader.readPage(i);
+                std::this_thread::sleep_for(pause);
+            }
         });
     Station station(mounts.station(0));
     std::vector<double> ms;
@@ -109,6 +117,9 @@ void BM_PageThroughShareWhileOthersReadAndOneWrites(benchmark::State& state) {
     state.counters["writer_saves"] = saves.load();
 }
 BENCHMARK(BM_PageThroughShareWhileOthersReadAndOneWrites)
+    ->ArgName("pause_ms")
+    ->Arg(0)
+    ->Arg(100)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(5)
     ->UseRealTime();
