@@ -340,10 +340,16 @@ void ShareLock::beat() {
     }
 }
 
-// A server that does not pass locks does not tell the page cache of a file
-// held open that another station changed it either; a fresh open makes FUSE
-// and NFS clients look again, and the advice drops what is cached.
+// A server that does not pass locks does not tell the client of a file held
+// open that another station changed it either: a FUSE or NFS client may
+// keep old pages, and an old size, under which it cuts reads short (SQLite
+// then sees zeros: a "damaged" page). A forced look at the file's attributes
+// and a fresh open make the client ask the server again; the advice drops
+// the pages it cached.
 void ShareLock::forgetCachedPages() const {
+    struct statx attributes;
+    ::statx(AT_FDCWD, path_.constData(), AT_STATX_FORCE_SYNC, STATX_SIZE | STATX_MTIME,
+            &attributes);
     const int fd = ::open(path_.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
