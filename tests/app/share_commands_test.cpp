@@ -65,9 +65,10 @@ struct Station {
     }
 
     // The numbers of the stored certificates, in stored order; empty with
-    // ok false when the export failed.
-    std::vector<qint64> numbers(bool& ok) const {
+    // ok false when the export failed, and complaint saying how.
+    std::vector<qint64> numbers(bool& ok, QString* complaint = nullptr) const {
         const Result r = run({u"export"_s, u"--data"_s, folder, u"--order"_s, u"stored"_s});
+        if (complaint) *complaint = r.err;
         std::vector<qint64> result;
         QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
         // Only notices of waiting may go to the error stream.
@@ -168,9 +169,10 @@ TEST_F(ShareStations, TwoWritersAndAReaderThroughTwoMountsLoseNothing) {
         size_t seen = 0;
         while (writing) {
             bool ok = false;
-            const std::vector<qint64> numbers = reader.numbers(ok);
+            QString complaint;
+            const std::vector<qint64> numbers = reader.numbers(ok, &complaint);
             ++exports;
-            if (!ok) readerTrouble = u"an export failed"_s;
+            if (!ok) readerTrouble = u"an export failed: "_s + complaint;
             if (numbers.size() < seen) readerTrouble = u"an export lost certificates"_s;
             seen = numbers.size();
         }
@@ -186,8 +188,9 @@ TEST_F(ShareStations, TwoWritersAndAReaderThroughTwoMountsLoseNothing) {
     reading.join();
 
     bool ok = false;
-    const std::vector<qint64> stored = second.numbers(ok);
-    ASSERT_TRUE(ok);
+    QString complaint;
+    const std::vector<qint64> stored = second.numbers(ok, &complaint);
+    ASSERT_TRUE(ok) << complaint.toStdString();
     const std::multiset<qint64> present(stored.begin(), stored.end());
     for (const Saves* saves : std::initializer_list<const Saves*>{&one, &two}) {
         EXPECT_TRUE(saves->strange.isEmpty()) << saves->strange.toStdString();

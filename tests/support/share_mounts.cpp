@@ -133,5 +133,9 @@ bool ShareMounts::mount(const QString& point) {
         if (error_.isEmpty()) return true;
         QThread::msleep(100);
     }
+    // sshd says why it refused the login (a locked account, a key it would
+    // not read).
+    sshd_.waitForReadyRead(kToolMs / 10);
+    error_ += QStringLiteral("\nsshd said: %1").arg(QString::fromLocal8Bit(sshd_.readAll()));
     return false;
 }
