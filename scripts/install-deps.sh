@@ -12,4 +12,5 @@ $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-rec
     fonts-liberation2 fonts-dejavu-core \
     poppler-utils xvfb xauth \
     file desktop-file-utils xdotool xclip imagemagick \
-    python3-openpyxl cups printer-driver-cups-pdf >/dev/null
+    python3-openpyxl cups printer-driver-cups-pdf \
+    openssh-server openssh-client sshfs fuse3 >/dev/null

@@ -20,7 +20,7 @@ enum class Verdict { Sound, Busy, Damaged };
 Verdict checkTable(TableRelation& table, CommandIo& io) {
     TableAccess& access = table.access();
     if (!table.open()) {
-        io.out << (access.isBusy() ? "не проверен: файл занят другим пользователем\n"
+        io.out << (access.isBusy() ? "не проверен: файл занят другим рабочим местом\n"
                                    : "не открывается\n");
         return access.isBusy() ? Verdict::Busy : Verdict::Damaged;
     }
@@ -29,7 +29,7 @@ Verdict checkTable(TableRelation& table, CommandIo& io) {
     const qint64 records = busy ? -1 : access.count();
     table.close();
     if (busy) {
-        io.out << "не проверен: файл занят другим пользователем\n";
+        io.out << "не проверен: файл занят другим рабочим местом\n";
         return Verdict::Busy;
     }
     io.out << "записей " << (records >= 0 ? QString::number(records) : QStringLiteral("?"))

@@ -6,6 +6,7 @@
 
 #include "app/commands.h"
 #include "app/global_options.h"
+#include "app/share_notices.h"
 #include "app/station_folder.h"
 #include "app/version.h"
 
@@ -123,5 +124,6 @@ int runCommandLine(const QStringList& args, CommandIo& io) {
         printUsage(io.err);
         return CommandSupport::kUsage;
     }
+    const ShareNotices::OnStream notices(io.err);
     return checkedOutput(command->run(args.mid(i + 1), io), io);
 }

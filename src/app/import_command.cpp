@@ -106,7 +106,8 @@ int runImport(const QStringList& args, CommandIo& io) {
     }
     qint64 added = 0;
     if (!certificates.open() || !table.appendFrom(staged.access(), added)) {
-        io.err << "Ничего не добавлено.\n";
+        // An unconfirmed save has been told as such: it may be stored.
+        if (!table.unconfirmed()) io.err << "Ничего не добавлено.\n";
         return CommandSupport::failureStatus(table);
     }
     io.out << "Добавлено свидетельств: " << added << "\n";

@@ -115,6 +115,7 @@ void MainFrame::buildStatusBar() {
     connect(&DataFolder::changes(), &DataFolder::Changes::activeChanged, this,
             &MainFrame::showFolder);
     showFolder();
+    shareNotices_ = std::make_unique<ShareNotices::InStatusBar>(statusBar());
     connect(&WindowHost::instance(), &WindowHost::statusTextChanged, this,
             [this](StatusZone zone, const QString& text) {
                 (zone == StatusZone::Hint ? hintZone_ : actionZone_)->setText(text);

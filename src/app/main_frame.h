@@ -5,7 +5,10 @@
 #include <QMdiArea>
 #include <QToolBar>
 
+#include <memory>
+
 #include "app/frame_commands.h"
+#include "app/share_notices.h"
 
 // MAIN: the frame every window of the program opens in, with its menu,
 // toolbar and status bar. Its placement is kept in the section "Main".
@@ -44,4 +47,5 @@ private:
     QLabel* hintZone_ = nullptr;
     QLabel* actionZone_ = nullptr;
     QLabel* folderZone_ = nullptr;
+    std::unique_ptr<ShareNotices::InStatusBar> shareNotices_;
 };

@@ -52,7 +52,8 @@ TableDef dataFolderTable(const RecordLayout& layout, Shared<QString>& name, std:
                     .messageName = fileName,
                     .startValues = std::move(startValues),
                     .noPathTitle = kNoFolderTitle,
-                    .noPathText = kNoFolderText};
+                    .noPathText = kNoFolderText,
+                    .sharedByStations = true};
 }
 
 TableDef workFolderTable(const RecordLayout& layout, std::vector<KeyDef> keys) {

@@ -61,11 +61,29 @@ void crashAtCreation(const QString& path, const TableDef& def) {
 
 }  // namespace FailingFiles
 
-LockHolder::LockHolder(const QString& path) : db_(connect(path)) {
+LockHolder::LockHolder(const QString& path)
+    : db_(connect(path)), lockDir_(path + QStringLiteral(".lock")) {
     execute(db_, "BEGIN EXCLUSIVE");
+    EXPECT_TRUE(QDir().mkdir(lockDir_)) << "the lock directory of " << path.toStdString();
+    beat(0);
+    heart_ = std::thread([this] {
+        for (int count = 1; holding_; ++count) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            beat(count);
+        }
+    });
+}
+
+void LockHolder::beat(int count) const {
+    QFile file(lockDir_ + QStringLiteral("/holder-test"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("OTHER-PC\n1\n" + QByteArray::number(count) + '\n');
 }
 
 LockHolder::~LockHolder() {
+    holding_ = false;
+    heart_.join();
+    QDir(lockDir_).removeRecursively();
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db_);
 }

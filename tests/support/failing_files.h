@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 
 #include "runtime/storage/table_def.h"
 
@@ -22,8 +24,10 @@ void crashAtCreation(const QString& path, const TableDef& def);
 
 }  // namespace FailingFiles
 
-// Another station's lock on a table file: a connection of its own holding
-// BEGIN EXCLUSIVE until the object goes.
+// Another station's lock on a table file until the object goes, both ways a
+// station may hold one: a connection of its own holding BEGIN EXCLUSIVE (the
+// lock of files only this computer opens) and the lock directory of a data
+// file, with a heartbeat that keeps moving, as a live station keeps it.
 class LockHolder {
 public:
     explicit LockHolder(const QString& path);
@@ -32,7 +36,12 @@ public:
     LockHolder& operator=(const LockHolder&) = delete;
 
 private:
+    void beat(int count) const;
+
     sqlite3* db_ = nullptr;
+    QString lockDir_;
+    std::atomic<bool> holding_{true};
+    std::thread heart_;
 };
 
 // A small file system of its own (a tmpfs mounted for the test; root is

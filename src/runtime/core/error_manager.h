@@ -19,6 +19,7 @@ enum class ErrorCode {
     WriteError,     // notice: a change or deletion was not stored
     ReadError,      // fatal: "File Access Error" while reading an open table
     DamagedRecord,  // notice: records that do not decode were passed over
+    Unconfirmed,    // notice: whether a change was stored is not known
 };
 
 enum class Severity { Fatal, Notice, Question };

@@ -1,5 +1,6 @@
 #include "runtime/storage/sqlite_table_file.h"
 
+#include "runtime/storage/share_lock.h"
 #include "runtime/storage/storage_error.h"
 
 SqliteTableFile::SqliteTableFile(sqlite3* db, const TableDef& def, const QString& messageName,
@@ -81,6 +82,7 @@ RecordStore* SqliteTableFile::attach(const TableDef& def, const QString& path, b
 }
 
 qint64 SqliteTableFile::dataVersion() {
+    if (def_.sharedByStations) return ShareLock::changeCounter(sqlite3_db_filename(db_, "main"));
     // data_version moves with the commits of other connections, the change
     // count with this one's own.
     SqlStatement statement = prepare("PRAGMA main.data_version");

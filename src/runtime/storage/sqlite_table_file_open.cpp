@@ -3,6 +3,7 @@
 
 #include "runtime/storage/file_probe.h"
 #include "runtime/storage/file_schema.h"
+#include "runtime/storage/sqlite_connection.h"
 #include "runtime/storage/sqlite_table_file.h"
 #include "runtime/storage/storage_error.h"
 #include "runtime/storage/storage_hooks.h"
@@ -19,15 +20,10 @@ constexpr const char* kScratchPragmas =
     "PRAGMA main.journal_mode = MEMORY; PRAGMA main.synchronous = OFF; "
     "PRAGMA main.cache_size = -16384;";
 
-int openConnection(const QString& path, int flags, sqlite3*& db) {
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close(db);
-        db = nullptr;
-        return rc;
-    }
-    sqlite3_busy_timeout(db, StorageHooks::lockWaitMs());
-    return SQLITE_OK;
+// Every connection to a file of the table: data-folder files lock through
+// the file server, since other stations may share them.
+int openConnection(const TableDef& def, const QString& path, int flags, sqlite3*& db) {
+    return SqliteConnection::open(path, flags, def.sharedByStations, db);
 }
 
 // A read-only folder refuses the journal, and so every change, even when
@@ -74,12 +70,12 @@ int createSchema(sqlite3* db, const TableDef& def) {
 }
 
 // The connection to a file to be created.
-sqlite3* connectNew(const QString& path, const QString& messageName, ErrorManager& errors,
-                    int& result) {
+sqlite3* connectNew(const TableDef& def, const QString& path, const QString& messageName,
+                    ErrorManager& errors, int& result) {
     sqlite3* db = nullptr;
     result = StorageHooks::denyWrite(path)
                  ? SQLITE_READONLY
-                 : openConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
+                 : openConnection(def, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
     if (result != SQLITE_OK)
         errors.report(ErrorCode::CreateError, messageName, creationErrorText(path, result));
     return db;
@@ -88,16 +84,17 @@ sqlite3* connectNew(const QString& path, const QString& messageName, ErrorManage
 // The connection to an existing file: read-only when write access is
 // refused, after "Access Denied" unless the table is only read anyway. Null
 // after a fatal message.
-sqlite3* connect(const QString& path, const QString& messageName, TableUse use,
+sqlite3* connect(const TableDef& def, const QString& path, const QString& messageName, TableUse use,
                  ErrorManager& errors, bool& readOnly, int& result) {
     sqlite3* db = nullptr;
-    readOnly = writeRefused(path) || openConnection(path, SQLITE_OPEN_READWRITE, db) != SQLITE_OK;
+    readOnly =
+        writeRefused(path) || openConnection(def, path, SQLITE_OPEN_READWRITE, db) != SQLITE_OK;
     // SQLite opens a write-protected file read-only without a word.
     if (db && sqlite3_db_readonly(db, "main") == 1) readOnly = true;
     if (!readOnly) return db;
     if (use != TableUse::Read) errors.report(ErrorCode::AccessDenied, messageName, {});
     if (db) return db;
-    result = openConnection(path, SQLITE_OPEN_READONLY, db);
+    result = openConnection(def, path, SQLITE_OPEN_READONLY, db);
     if (result != SQLITE_OK)
         errors.report(ErrorCode::OpenError, messageName, storageErrorText(result));
     return db;
@@ -154,8 +151,8 @@ std::unique_ptr<TableFile> SqliteTableFile::open(const TableDef& def, const QStr
     const bool missing = kind == FileProbe::Kind::Missing;
     if (missing && !createsTable(use)) return standIn(def, messageName, errors, result);
     bool readOnly = false;
-    sqlite3* db = missing ? connectNew(path, messageName, errors, result)
-                          : connect(path, messageName, use, errors, readOnly, result);
+    sqlite3* db = missing ? connectNew(def, path, messageName, errors, result)
+                          : connect(def, path, messageName, use, errors, readOnly, result);
     if (!db) return nullptr;
     std::unique_ptr<SqliteTableFile> file(
         new SqliteTableFile(db, def, messageName, errors, readOnly));
@@ -197,7 +194,7 @@ std::unique_ptr<TableFile> SqliteTableFile::open(const TableDef& def, const QStr
 std::unique_ptr<TableFile> SqliteTableFile::standIn(const TableDef& def, const QString& messageName,
                                                     ErrorManager& errors, int& result) {
     sqlite3* db = nullptr;
-    result = openConnection(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE, db);
+    result = SqliteConnection::open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE, false, db);
     if (result == SQLITE_OK) result = createSchema(db, def);
     if (result != SQLITE_OK) {
         sqlite3_close(db);

@@ -16,6 +16,7 @@ TableDef StagedTable::stagedDef(const TableDef& def, const QTemporaryDir& folder
         return QStringLiteral("временный файл %1").arg(QDir::toNativeSeparators(path));
     };
     staged.initialRecords = {};
+    staged.sharedByStations = false;  // nobody else opens it
     return staged;
 }
 

@@ -11,7 +11,7 @@ QString storageErrorText(int result) {
             return QStringLiteral("таблица открыта только для чтения");
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return QStringLiteral("файл занят другим пользователем");
+            return QStringLiteral("файл занят другим рабочим местом; повторите попытку позже");
         case SQLITE_CORRUPT:
             return QStringLiteral("файл повреждён");
         case SQLITE_NOTADB:

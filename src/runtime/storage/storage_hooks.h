@@ -3,8 +3,21 @@
 #include <QString>
 #include <functional>
 
-// A seam for tests: the file system refuses nothing to root, so tests tell
-// the stores which tables to treat as write-protected.
+// What a table operation meets while another station holds a data file.
+struct ShareEvent {
+    enum Kind {
+        Waiting,     // the operation waits for the file
+        WaitOver,    // it has the file now, or gave up
+        LockBroken,  // a lock left by a station that stopped was taken away
+    };
+    Kind kind;
+    QString file;
+    QString holder;  // the computer holding the file; empty when unknown
+};
+
+// Seams between the tables and what is around them: tests tell the stores
+// which tables to treat as write-protected (the file system refuses nothing
+// to root), and the program learns what the stores wait for.
 namespace StorageHooks {
 
 // Returns true when write access to the table at this path (a file, or the
@@ -18,5 +31,11 @@ bool denyWrite(const QString& path);
 // happens after it.
 void setLockWaitMs(int ms);
 int lockWaitMs();
+// Told on the thread that waits; the frame shows it in its status bar, the
+// command line on its error stream.
+void setShareListener(std::function<void(const ShareEvent& event)> listener);
+void tellShare(const ShareEvent& event);
+// What the user is told of an event; empty for WaitOver.
+QString describe(const ShareEvent& event);
 
 }  // namespace StorageHooks

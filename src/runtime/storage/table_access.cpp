@@ -71,7 +71,16 @@ bool TableAccess::isBusy() const {
 
 bool TableAccess::fail(ErrorCode code, int result) {
     lastResult_ = result;
+    if (code == ErrorCode::InsertError || code == ErrorCode::WriteError)
+        return failChange(code, result, storageErrorText(result));
     errors_.report(code, messageName_, storageErrorText(result));
+    return false;
+}
+
+bool TableAccess::failChange(ErrorCode code, int result, const QString& errorText) {
+    lastResult_ = result;
+    unconfirmed_ = (result & 0xFF) == SQLITE_IOERR;
+    errors_.report(unconfirmed_ ? ErrorCode::Unconfirmed : code, messageName_, errorText);
     return false;
 }
 

@@ -119,6 +119,12 @@ public:
 
     TableFile* file() { return file_.get(); }  // for the relation object
 
+    // Reports a change that failed and answers false. An I/O error leaves
+    // unknown whether the server took it: that is said, and unconfirmed()
+    // answers true until the next failure.
+    bool failChange(ErrorCode code, int result, const QString& errorText);
+    bool unconfirmed() const { return unconfirmed_; }
+
 private:
     friend class TableRelation;  // notes the results of its cascades
 
@@ -137,6 +143,7 @@ private:
     std::unique_ptr<TableFile> file_;
     int openCount_ = 0;
     qint64 position_ = 0;
+    bool unconfirmed_ = false;
     QString path_;
     QString messageName_;
     int lastResult_ = SQLITE_OK;

@@ -34,6 +34,10 @@ struct TableDef {
     // Shown, as a fatal message, when path() is blank.
     QString noPathTitle;
     QString noPathText;
+    // Whether stations share the file through a file server (a data
+    // folder's tables): its locking must not depend on the server passing
+    // byte-range locks.
+    bool sharedByStations = false;
 };
 
 // One-to-many: the child's link field holds the parent's link field.

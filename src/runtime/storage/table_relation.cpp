@@ -30,8 +30,7 @@ bool TableRelation::fail(int result, const QString& where) {
     QString text = storageErrorText(result);
     if (!where.isEmpty() && where != access_.messageName())
         text += QStringLiteral(" (%1)").arg(where);
-    set_.errors().report(ErrorCode::WriteError, access_.messageName(), text);
-    return false;
+    return access_.failChange(ErrorCode::WriteError, result, text);
 }
 
 bool TableRelation::reachesChildren(Rule rule, const RecordBuffer& stored) const {

@@ -124,7 +124,7 @@ TEST_F(TableFailures, ABusyFileIsToldAsBusy) {
     makeNotes(def, 300);
     const auto saysBusy = [this] {
         return !errors.messages.empty() &&
-               errors.messages.back().text.contains("файл занят другим пользователем");
+               errors.messages.back().text.contains("файл занят");
     };
     {
         LockHolder other(path);
