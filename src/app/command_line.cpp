@@ -19,6 +19,8 @@ const Command kCommands[] = {
     {"print", "записать в PDF печать свидетельства на бланк", runPrint},
     {"profile", "выгрузить или загрузить настройку печати", runProfile},
     {"report", "записать в PDF отчёт о выданных документах", runReport},
+    {"history", "история свидетельств; вернуть удалённое или прежнюю версию", runHistory},
+    {"backup", "резервная копия свидетельств и возврат из неё", runBackup},
 };
 
 const Command* findCommand(const QString& name) {

@@ -23,6 +23,8 @@ int runCheck(const QStringList& args, CommandIo& io);
 int runPrint(const QStringList& args, CommandIo& io);
 int runProfile(const QStringList& args, CommandIo& io);
 int runReport(const QStringList& args, CommandIo& io);
+int runHistory(const QStringList& args, CommandIo& io);
+int runBackup(const QStringList& args, CommandIo& io);
 
 namespace CommandSupport {
 

@@ -8,7 +8,8 @@
 #include "data/ridgen.h"
 #include "data/standard_profile.h"
 
-#define VETDOCS_FIELD_SPEC(name, type, size, places) FieldSpec{#name, FieldType::type, size, places},
+#define VETDOCS_FIELD_SPEC(name, type, size, places) \
+    FieldSpec{#name, FieldType::type, size, places},
 
 const RecordLayout& FR3::layout() {
     static const RecordLayout l(QStringLiteral("FORMA3"), QStringLiteral("FR3"),
@@ -42,8 +43,13 @@ const QString kNoFolderTitle = QStringLiteral("БД не подключена");
 const QString kNoFolderText = QStringLiteral(
     "Не выбрана папка с данными. Выберите БД в окне «Подключить БД» (меню «Форма №2») и "
     "повторите.");
+const QString kSalvageHint = QStringLiteral(
+    "Уцелевшие записи можно перенести в новый файл командой|"
+    "  vetdocs check --salvage --data \"%1\"|"
+    "(повреждённый файл останется рядом под именем с датой)");
 
-TableDef dataFolderTable(const RecordLayout& layout, Shared<QString>& name, std::vector<KeyDef> keys,
+TableDef dataFolderTable(const RecordLayout& layout, Shared<QString>& name,
+                         std::vector<KeyDef> keys,
                          std::function<void(RecordBuffer&)> startValues = {}) {
     auto fileName = [&name] { return name.get(); };
     return TableDef{.layout = &layout,
@@ -53,7 +59,9 @@ TableDef dataFolderTable(const RecordLayout& layout, Shared<QString>& name, std:
                     .startValues = std::move(startValues),
                     .noPathTitle = kNoFolderTitle,
                     .noPathText = kNoFolderText,
-                    .sharedByStations = true};
+                    .sharedByStations = true,
+
+                    .salvageHint = kSalvageHint};
 }
 
 TableDef workFolderTable(const RecordLayout& layout, std::vector<KeyDef> keys) {
@@ -73,22 +81,24 @@ Schema makeSchema() {
           QStringLiteral("По номеру свидетельства")},
          {QStringLiteral("FR3:K3"), FR3::DATAV, false, false, QStringLiteral("По дате выдачи")}},
         [](RecordBuffer& r) { r.setText(FR3::COMMENT, QString::fromUtf8(kDefaultStatus)); }));
+    // A certificate is a legal document: nothing of it may be lost.
+    s.tables.back().keepsHistory = true;
     s.tables.push_back(workFolderTable(
         RID::layout(),
         {{QStringLiteral("RID:K1"), RID::KOD, true, true, QStringLiteral("RID:K1")},
          {QStringLiteral("RID:K2"), RID::NAME, false, false, QStringLiteral("RID:K2")}}));
-    s.tables.push_back(workFolderTable(
-        KON::layout(), {{QStringLiteral("KON:K1"), KON::KOD, false, false, QStringLiteral("KON:k1")}}));
-    s.tables.push_back(workFolderTable(
-        LAS::layout(), {{QStringLiteral("LAS:K1"), LAS::NFORM, false, false, QStringLiteral("LAS:k1")}}));
+    s.tables.push_back(workFolderTable(KON::layout(), {{QStringLiteral("KON:K1"), KON::KOD, false,
+                                                        false, QStringLiteral("KON:k1")}}));
+    s.tables.push_back(workFolderTable(LAS::layout(), {{QStringLiteral("LAS:K1"), LAS::NFORM, false,
+                                                        false, QStringLiteral("LAS:k1")}}));
     // Printing everything at 0,0 from an empty profile table would waste
     // blanks: a new LAST.DAT starts with the standard profile.
     s.tables.back().initialRecords = [] { return std::vector<QByteArray>{standardProfile()}; };
     s.tables.push_back(dataFolderTable(
         LIC::layout(), LicenziyFileName,
         {{QStringLiteral("LIC:K1"), LIC::NLIC, false, false, QStringLiteral("По № разрешения")}}));
-    s.relations.push_back({QStringLiteral("LICENZIY"), QStringLiteral("FORMA3"), LIC::NLIC, FR3::NLIC,
-                           FR3::K1});
+    s.relations.push_back(
+        {QStringLiteral("LICENZIY"), QStringLiteral("FORMA3"), LIC::NLIC, FR3::NLIC, FR3::K1});
     s.relations.push_back(
         {QStringLiteral("RIDGEN"), QStringLiteral("CONFIG"), RID::KOD, KON::KOD, KON::K1});
     return s;

@@ -183,6 +183,15 @@ QString listStatusText() {
     return QStringLiteral("Информация о выданных и испорченных документах \"Форма №2\" ");
 }
 
+std::vector<MenuItem> popupMenu() {
+    return {
+        {Command::RestoreDeleted, QStringLiteral("Восстановить удалённое…"),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+        {Command::UndoDelete, QStringLiteral("Вернуть только что удалённое"),
+         QKeySequence(Qt::CTRL | Qt::Key_Z)},
+    };
+}
+
 QString listTooltip() {
     return QStringLiteral(
         "Информация о выданных и испорченных документах \"Форма №2\"\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QKeySequence>
 #include <QSize>
 #include <vector>
 
@@ -24,5 +25,14 @@ std::vector<BrowseColumn> columns();
 
 QString listStatusText();
 QString listTooltip();
+
+// The commands of the list's pop-up menu, each with its keys.
+enum class Command { RestoreDeleted, UndoDelete };
+struct MenuItem {
+    Command command;
+    QString text;
+    QKeySequence keys;
+};
+std::vector<MenuItem> popupMenu();
 
 }  // namespace BrowseFormf2Layout

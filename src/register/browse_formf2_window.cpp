@@ -1,9 +1,11 @@
 #include "register/browse_formf2_window.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 
@@ -23,6 +25,7 @@ namespace {
 
 const QString kHelpTopic = QStringLiteral("Краткое описание.htm");
 const QString kQuerySection = QStringLiteral("QBE2");
+const QString kDeletedSection = QStringLiteral("DeletedCertificates");
 
 }  // namespace
 
@@ -54,6 +57,7 @@ QString BrowseFormf2Window::title() {
 
 BrowseFormf2Window::~BrowseFormf2Window() {
     if (query_) query_->close();
+    if (deleted_) deleted_->close();
     // The list and the binding work on the context's buffer: they go first.
     delete list_;
     delete binding_;
@@ -80,6 +84,39 @@ void BrowseFormf2Window::buildList() {
     connect(list_, &BrowseList::changeRequested, this, [this] { callForm(Request::Change); });
     connect(list_, &BrowseList::deleteRequested, this, [this] { callForm(Request::Delete); });
     connect(list_, &BrowseList::helpRequested, this, [] { Help::show(kHelpTopic); });
+}
+
+void BrowseFormf2Window::run(BrowseFormf2Layout::Command command) {
+    switch (command) {
+        case BrowseFormf2Layout::Command::RestoreDeleted:
+            return restoreDeleted();
+        case BrowseFormf2Layout::Command::UndoDelete:
+            return undoDelete();
+    }
+}
+
+void BrowseFormf2Window::restoreDeleted() {
+    if (waiting_) return;
+    if (deleted_) deleted_->close();
+    deleted_ = new DeletedCertificatesDialog(model_->deletedCertificates());
+    connect(deleted_, &DeletedCertificatesDialog::restoreRequested, this,
+            [this](qint64 entry) { restored(model_->restore(entry)); });
+    WindowHost::instance().open(deleted_, kDeletedSection, deleted_->sizeHint());
+    deleted_->setFocus();
+}
+
+void BrowseFormf2Window::undoDelete() {
+    if (waiting_) return;
+    if (const auto position = model_->undoDelete()) restored(position);
+}
+
+// The certificate brought back is highlighted in the list.
+void BrowseFormf2Window::restored(std::optional<qint64> position) {
+    if (!position) return;
+    if (deleted_) deleted_->close();
+    list_->refreshAt(*position);
+    WindowHost::instance().activate(this);
+    list_->setFocus();
 }
 
 void BrowseFormf2Window::bindValues() {
@@ -210,5 +247,6 @@ void BrowseFormf2Window::closeEvent(QCloseEvent* event) {
         return;
     }
     if (query_) query_->close();
+    if (deleted_) deleted_->close();
     QWidget::closeEvent(event);
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "register/browse_formf2_layout.h"
+#include "register/deleted_certificates_dialog.h"
 #include "register/qbe_dialog.h"
 #include "register/register_menu.h"
 #include "register/register_model.h"
@@ -42,6 +44,10 @@ public:
     // The filter from the query dialog; a wrong one is refused with a message.
     void setFilter(const QString& expression, const std::vector<QbeCondition>& conditions);
 
+    // The pop-up menu's commands, also on their keys.
+    void run(BrowseFormf2Layout::Command command);
+    DeletedCertificatesDialog* deletedDialog() const { return deleted_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -58,6 +64,10 @@ private:
     void callForm(Request request);
     void formDone(std::optional<qint64> highlight);
     void report();
+    // "Восстановить удалённое…" and Ctrl+Z.
+    void restoreDeleted();
+    void undoDelete();
+    void restored(std::optional<qint64> position);
 
     std::unique_ptr<WindowContext> context_;
     std::unique_ptr<RegisterModel> model_;
@@ -67,6 +77,7 @@ private:
     BrowseList* list_ = nullptr;
     RegisterMenu* menu_ = nullptr;
     QPointer<QbeDialog> query_;
+    QPointer<DeletedCertificatesDialog> deleted_;
     std::vector<QbeCondition> conditions_;  // the lines of the filter in force
     bool waiting_ = false;
 };

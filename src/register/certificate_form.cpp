@@ -12,7 +12,8 @@ CertificateForm::CertificateForm(WindowContext& context)
       certificate_(forma3().record()),
       request_(scope_.request()),
       handed_(certificate_.image()),
-      handedPosition_(forma3().position()) {}
+      handedPosition_(forma3().position()),
+      handedRevision_(forma3().revision()) {}
 
 CertificateForm::~CertificateForm() {
     for (auto label = opened_.crbegin(); label != opened_.crend(); ++label)
@@ -73,15 +74,44 @@ int CertificateForm::missingRequired() const {
     return -1;
 }
 
-bool CertificateForm::save() {
+CertificateForm::SaveResult CertificateForm::save() {
     context_.history().remember(kProcedure, certificate_);
     TableRelation& table = context_.tables().relate(u"FORMA3");
-    return request_ == Request::Insert ? table.insert() : table.update();
+    if (request_ == Request::Insert) return table.insert() ? SaveResult::Saved : SaveResult::Failed;
+    if (table.update(&conflict_)) return SaveResult::Saved;
+    return conflict_ ? SaveResult::Conflict : SaveResult::Failed;
+}
+
+ConflictQuestion CertificateForm::conflictQuestion() const {
+    return ConflictQuestion::about(conflict_.value_or(EditConflict{}),
+                                   certificate_.integer(FR3::NFORM));
+}
+
+// At the revision the user was shown: a third station's change meanwhile is
+// asked about again.
+CertificateForm::SaveResult CertificateForm::overwrite() {
+    if (conflict_ && !conflict_->deleted)
+        forma3().setPosition(forma3().position(), conflict_->current.revision);
+    return save();
+}
+
+CertificateForm::SaveResult CertificateForm::saveAsNew() {
+    context_.history().remember(kProcedure, certificate_);
+    return context_.tables().relate(u"FORMA3").insert() ? SaveResult::Saved : SaveResult::Failed;
+}
+
+bool CertificateForm::showTheirs() {
+    if (!conflict_ || conflict_->deleted) return false;
+    qint64 kept = 0;
+    if (!forma3().setAside(kept)) return false;
+    forma3().load(conflict_->current);
+    conflict_.reset();
+    return true;
 }
 
 void CertificateForm::abandon() {
     certificate_.setImage(handed_);
-    forma3().setPosition(handedPosition_);
+    forma3().setPosition(handedPosition_, handedRevision_);
 }
 
 void CertificateForm::finish(Response response) {

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "register/conflict_question.h"
 #include "runtime/core/record_buffer.h"
 #include "runtime/storage/table_access.h"
 #include "runtime/ui/window_context.h"
@@ -50,10 +53,24 @@ public:
 
     // The first required field left empty (FR3::NFORM, FR3::DATAV), or -1.
     int missingRequired() const;
+
+    enum class SaveResult {
+        Saved,
+        Failed,    // the table refused, and said why
+        Conflict,  // another station changed or deleted it meanwhile: ask
+    };
     // Remembers the certificate for the history key, then adds it or writes
-    // it back. False when the table refused (reported); the buffer keeps the
-    // input.
-    bool save();
+    // it back. The buffer keeps the input unless it was saved.
+    SaveResult save();
+    // What to ask after a conflict.
+    ConflictQuestion conflictQuestion() const;
+    // The user's answer: write over their version, or add the certificate
+    // anew when they deleted it (a save as above); or keep the input in the
+    // certificate's history and show their version (false when the input
+    // could not be kept: it stays); or nothing.
+    SaveResult overwrite();
+    SaveResult saveAsNew();
+    bool showTheirs();
     // Leaves without saving: the buffer goes back to what the caller handed.
     void abandon();
     // Leaves the answer for the caller.
@@ -76,5 +93,7 @@ private:
     Request request_;
     QByteArray handed_;      // the buffer as the caller handed it
     qint64 handedPosition_;  // and its record
-    QStringList opened_;     // the tables to close, in opening order
+    qint64 handedRevision_;
+    std::optional<EditConflict> conflict_;  // of the last save
+    QStringList opened_;                    // the tables to close, in opening order
 };

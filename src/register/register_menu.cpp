@@ -21,6 +21,8 @@ RegisterMenu::RegisterMenu(BrowseFormf2Window& window)
     addAction(QStringLiteral("exportExcel"), QStringLiteral("Выгрузить в Excel…"),
               QKeySequence(Qt::CTRL | Qt::Key_E), &RegisterMenu::chooseWorkbook);
     menu_->addSeparator();
+    addCommands();
+    menu_->addSeparator();
     clearMarks_ = addAction(QStringLiteral("clearMarks"), QStringLiteral("Снять отметки"), {},
                             &RegisterMenu::clearMarks);
     clearMarks_->setEnabled(false);
@@ -28,12 +30,41 @@ RegisterMenu::RegisterMenu(BrowseFormf2Window& window)
     QTableView* view = window.list()->view();
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, this,
-            [this, view](const QPoint& at) { menu_->popup(view->viewport()->mapToGlobal(at)); });
+            [this, view](const QPoint& at) { popup(view->viewport()->mapToGlobal(at)); });
     connect(window.list(), &BrowseList::marksChanged, this, [this] {
         clearMarks_->setEnabled(!window_.list()->marks().empty());
         updateOffer();
     });
     connect(window.list(), &BrowseList::listEvent, this, &RegisterMenu::updateOffer);
+}
+
+// The commands of the register's own table, run by the window.
+void RegisterMenu::addCommands() {
+    for (const BrowseFormf2Layout::MenuItem& item : BrowseFormf2Layout::popupMenu()) {
+        QAction* action = menu_->addAction(
+            item.text, this, [this, command = item.command] { window_.run(command); });
+        action->setShortcut(item.keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        window_.addAction(action);
+        commands_.emplace_back(item.command, action);
+    }
+}
+
+QAction* RegisterMenu::action(BrowseFormf2Layout::Command command) const {
+    for (const auto& [each, action] : commands_)
+        if (each == command) return action;
+    return nullptr;
+}
+
+// Ctrl+Z stays enabled for its key, which does nothing when there is
+// nothing to bring back; the menu shows whether there is.
+void RegisterMenu::popup(const QPoint& at) {
+    QAction* undo = action(BrowseFormf2Layout::Command::UndoDelete);
+    undo->setEnabled(window_.model().canUndoDelete());
+    connect(
+        menu_, &QMenu::aboutToHide, undo, [undo] { undo->setEnabled(true); },
+        Qt::SingleShotConnection);
+    menu_->popup(at);
 }
 
 RegisterMenu::~RegisterMenu() {

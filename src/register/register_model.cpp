@@ -141,10 +141,31 @@ std::optional<qint64> RegisterModel::filteredCount() {
 
 void RegisterModel::callForm(Request request, const Form& form, FormDone done) {
     context_.setGlobalRequest(request);
-    form(context_, [this, request, done = std::move(done)](Response response) {
+    const qint64 worked = certificates().position();
+    form(context_, [this, request, worked, done = std::move(done)](Response response) {
         std::optional<qint64> highlight;
-        if (request != Request::Delete && response == Response::Completed)
-            highlight = certificates().position();
+        if (response == Response::Completed) {
+            lastDeleted_ = request == Request::Delete ? worked : 0;
+            if (request != Request::Delete) highlight = certificates().position();
+        }
         done(highlight);
     });
+}
+
+std::vector<HistoryEntry> RegisterModel::deletedCertificates() {
+    return certificates().deletedRecords();
+}
+
+std::optional<qint64> RegisterModel::restore(qint64 entry) {
+    lastDeleted_ = 0;
+    if (!certificates().restore(entry)) return std::nullopt;
+    return certificates().position();
+}
+
+std::optional<qint64> RegisterModel::undoDelete() {
+    const qint64 position = std::exchange(lastDeleted_, 0);
+    if (position == 0) return std::nullopt;
+    const std::vector<HistoryEntry> last = certificates().history(position, 1);
+    if (last.empty() || last.front().kind != ChangeKind::Delete) return std::nullopt;
+    return restore(last.front().id);
 }

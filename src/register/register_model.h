@@ -81,6 +81,17 @@ public:
     // certificate (in the buffer), then done.
     void callForm(Request request, const Form& form, FormDone done);
 
+    // The certificates deleted and not brought back, newest deletion first.
+    std::vector<HistoryEntry> deletedCertificates();
+    // Brings back the version a history entry keeps; the certificate's
+    // position, or nothing when that was refused (the table said why).
+    std::optional<qint64> restore(qint64 entry);
+    // Ctrl+Z: the certificate this register deleted last comes back, as long
+    // as it has done nothing else with a certificate since. Nothing when
+    // there is none.
+    std::optional<qint64> undoDelete();
+    bool canUndoDelete() const { return lastDeleted_ != 0; }
+
 private:
     ExpressionContext expressionContext();
     RegisterCatalog& catalog();
@@ -103,4 +114,5 @@ private:
         qint64 count;
     };
     std::optional<Filtered> filtered_;
+    qint64 lastDeleted_ = 0;  // position
 };

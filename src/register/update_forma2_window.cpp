@@ -26,6 +26,7 @@
 #include "runtime/ui/procedure_window.h"
 #include "runtime/ui/wallpaper.h"
 #include "runtime/ui/window_host.h"
+#include "runtime/ui/window_question.h"
 
 namespace {
 
@@ -327,7 +328,14 @@ void UpdateForma2Window::focusMoved(QWidget* now) {
 void UpdateForma2Window::save() {
     if (!form_ || !binding_->acceptAll().isEmpty()) return;
     if (const int field = form_->missingRequired(); field >= 0) return refuseEmpty(field);
-    if (!form_->save()) return;  // the table said why; the input stays
+    saved(form_->save());
+}
+
+// A failure has been reported: the input stays for another try.
+void UpdateForma2Window::saved(CertificateForm::SaveResult result) {
+    using Result = CertificateForm::SaveResult;
+    if (result == Result::Conflict) return askAboutConflict();
+    if (result != Result::Saved) return;
     response_ = Response::Completed;
     guard_->release();
     close();
@@ -345,6 +353,34 @@ void UpdateForma2Window::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void UpdateForma2Window::askAboutConflict() {
+    const ConflictQuestion question = form_->conflictQuestion();
+    QStringList labels;
+    for (const ConflictQuestion::Button& button : question.buttons)
+        labels << button.text;
+    askChoice(this, question.title, question.text, labels,
+              [this, buttons = question.buttons](int chosen) {
+                  if (form_) conflictAnswered(buttons[chosen].choice);
+              });
+}
+
+void UpdateForma2Window::conflictAnswered(ConflictQuestion::Choice choice) {
+    using Choice = ConflictQuestion::Choice;
+    switch (choice) {
+        case Choice::Overwrite:
+            return saved(form_->overwrite());
+        case Choice::SaveAsNew:
+            return saved(form_->saveAsNew());
+        case Choice::ShowTheirs:
+            if (!form_->showTheirs()) return;
+            binding_->load();
+            showAdditionalLines();
+            return;
+        case Choice::Cancel:
+            return;
+    }
 }
 
 void UpdateForma2Window::refuseEmpty(int field) {

@@ -52,6 +52,10 @@ private:
     void save();
     // ?CANCEL: leaves without saving and without a question.
     void abandon();
+    void saved(CertificateForm::SaveResult result);
+    // Another station overtook the save: the user chooses what to keep.
+    void askAboutConflict();
+    void conflictAnswered(ConflictQuestion::Choice choice);
     // ?BUTTON9 and ?BUTTON8
     void copy();
     void paste();

@@ -68,14 +68,27 @@ protected:
         return copy;
     }
 
-    // Another station deletes the certificate meanwhile.
+    // Another station, ivanova's at ПК-2, deletes or changes the
+    // certificate meanwhile.
+    static inline const ChangeAuthor kOtherStation{QStringLiteral("ПК-2"),
+                                                   QStringLiteral("ivanova")};
     static void removeElsewhere(qint64 position) {
+        elsewhere(position, [](TableAccess& table) { ASSERT_TRUE(table.remove()); });
+    }
+    static void changeElsewhere(qint64 position, const QString& recipient) {
+        elsewhere(position, [&](TableAccess& table) {
+            table.record().setText(FR3::S2, recipient);
+            ASSERT_TRUE(table.update());
+        });
+    }
+    static void elsewhere(qint64 position, const std::function<void(TableAccess&)>& work) {
         RecordingErrorManager quiet;
         TableSet other(vetdocsSchema(), quiet);
         TableAccess& table = other.access(u"FORMA3");
         ASSERT_TRUE(table.open());
-        table.setPosition(position);
-        ASSERT_TRUE(table.remove());
+        table.setAuthor(kOtherStation);
+        ASSERT_TRUE(table.fetch(position));
+        work(table);
         table.close();
     }
 

@@ -4,10 +4,28 @@
 #include "data/last.h"
 #include "register/certificate_clipboard.h"
 #include "register/certificate_form.h"
+#include "runtime/storage/storage_hooks.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-class CertificateFormTest : public CertificateFixture {};
+using Result = CertificateForm::SaveResult;
+using Choice = ConflictQuestion::Choice;
+
+class CertificateFormTest : public CertificateFixture {
+protected:
+    void TearDown() override {
+        StorageHooks::setDenyWrite({});
+        CertificateFixture::TearDown();
+    }
+    static std::vector<Choice> choices(const ConflictQuestion& question) {
+        std::vector<Choice> result;
+        for (const auto& button : question.buttons)
+            result.push_back(button.choice);
+        return result;
+    }
+};
 
 TEST_F(CertificateFormTest, TakesTheRequestAndNamesItselfUntilItEnds) {
     context.setGlobalRequest(Request::Change);
@@ -123,7 +141,7 @@ TEST_F(CertificateFormTest, SavingANewCertificateAddsItAndRemembersItForHistory)
     record().setInteger(FR3::NFORM, 101);
     record().setInteger(FR3::DATAV, 81649);
     record().setText(FR3::S2, u"ООО «Ромашка»");
-    ASSERT_TRUE(form.save());
+    ASSERT_EQ(form.save(), Result::Saved);
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(stored(forma3().position()), record());
     EXPECT_EQ(context.history().last(CertificateForm::kProcedure, FR3::layout()), record());
@@ -135,21 +153,98 @@ TEST_F(CertificateFormTest, SavingAChangeWritesTheCertificateBack) {
     CertificateForm form(context);
     ASSERT_TRUE(form.open());
     record().setText(FR3::S2, u"Новый получатель");
-    ASSERT_TRUE(form.save());
+    ASSERT_EQ(form.save(), Result::Saved);
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(stored(position).text(FR3::S2), u"Новый получатель");
+    // Saved again from the same form: its own change is no conflict.
+    record().setText(FR3::S2, u"Ещё новее");
+    ASSERT_EQ(form.save(), Result::Saved);
+    EXPECT_EQ(stored(position).text(FR3::S2), u"Ещё новее");
 }
 
 TEST_F(CertificateFormTest, AChangeTheTableRefusesKeepsTheInputAndIsReported) {
     const qint64 position = store(7, "01.02.2024", "Прежний");
-    removeElsewhere(position);
+    forma3().close();
+    const QString path = Forma3FileName.get();
+    StorageHooks::setDenyWrite([path](const QString& p) { return p == path; });
+    ASSERT_TRUE(forma3().open());
+    ASSERT_TRUE(forma3().fetch(position));
     context.setGlobalRequest(Request::Change);
     CertificateForm form(context);
     ASSERT_TRUE(form.open());
     record().setText(FR3::S2, u"Новый получатель");
-    EXPECT_FALSE(form.save());
+    errors().messages.clear();
+    EXPECT_EQ(form.save(), Result::Failed);
     EXPECT_FALSE(errors().messages.empty());
     EXPECT_EQ(record().text(FR3::S2), u"Новый получатель");
+}
+
+// Another station changed the certificate after the form read it: the save
+// asks, and whatever the answer, neither version is lost.
+TEST_F(CertificateFormTest, AChangeMadeElsewhereMeanwhileIsAskedAbout) {
+    const qint64 position = store(7, "01.02.2024", "Прежний");
+    context.setGlobalRequest(Request::Change);
+    CertificateForm form(context);
+    ASSERT_TRUE(form.open());
+    changeElsewhere(position, u"Их получатель"_s);
+    record().setText(FR3::S2, u"Мой получатель");
+    ASSERT_EQ(form.save(), Result::Conflict);
+    EXPECT_TRUE(errors().messages.empty());
+    const ConflictQuestion question = form.conflictQuestion();
+    EXPECT_EQ(question.title, u"Свидетельство изменено");
+    EXPECT_EQ(choices(question),
+              (std::vector{Choice::Overwrite, Choice::ShowTheirs, Choice::Cancel}));
+    for (const char16_t* part : {u"№ 7", u"изменил", u"ivanova", u"ПК-2"})
+        EXPECT_TRUE(question.text.contains(QString::fromUtf16(part)))
+            << question.text.toStdString();
+    EXPECT_EQ(stored(position).text(FR3::S2), u"Их получатель") << "nothing written yet";
+
+    // Their version, shown: the input kept in the history and for Ctrl+H.
+    ASSERT_TRUE(form.showTheirs());
+    EXPECT_EQ(record().text(FR3::S2), u"Их получатель");
+    EXPECT_EQ(context.history().last(CertificateForm::kProcedure, FR3::layout()).text(FR3::S2),
+              u"Мой получатель");
+    const HistoryEntry kept = forma3().history(position).front();
+    EXPECT_EQ(kept.kind, ChangeKind::SetAside);
+    RecordBuffer mine(FR3::layout());
+    mine.setImage(kept.image);
+    EXPECT_EQ(mine.text(FR3::S2), u"Мой получатель");
+    // Saved from their version, no question.
+    record().setText(FR3::S14, u"г. Тула");
+    ASSERT_EQ(form.save(), Result::Saved);
+    EXPECT_EQ(stored(position).text(FR3::S2), u"Их получатель");
+    EXPECT_EQ(stored(position).text(FR3::S14), u"г. Тула");
+
+    // Written over theirs, knowingly; their version stays in the history.
+    changeElsewhere(position, u"Снова их"_s);
+    record().setText(FR3::S2, u"Снова мой");
+    ASSERT_EQ(form.save(), Result::Conflict);
+    ASSERT_EQ(form.overwrite(), Result::Saved);
+    EXPECT_EQ(stored(position).text(FR3::S2), u"Снова мой");
+    RecordBuffer theirs(FR3::layout());
+    theirs.setImage(forma3().history(position).front().image);
+    EXPECT_EQ(theirs.text(FR3::S2), u"Снова их");
+}
+
+TEST_F(CertificateFormTest, ACertificateDeletedMeanwhileCanBeSavedAsANewOne) {
+    const qint64 position = store(7, "01.02.2024", "Прежний");
+    store(8, "02.02.2024");
+    forma3().fetch(position);
+    context.setGlobalRequest(Request::Change);
+    CertificateForm form(context);
+    ASSERT_TRUE(form.open());
+    removeElsewhere(position);
+    record().setText(FR3::S2, u"Мой получатель");
+    ASSERT_EQ(form.save(), Result::Conflict);
+    const ConflictQuestion question = form.conflictQuestion();
+    EXPECT_EQ(question.title, u"Свидетельство удалено");
+    EXPECT_EQ(choices(question), (std::vector{Choice::SaveAsNew, Choice::Cancel}));
+    EXPECT_TRUE(question.text.contains(u"удалил")) << question.text.toStdString();
+    EXPECT_FALSE(form.showTheirs()) << "there is no version of theirs";
+    ASSERT_EQ(form.saveAsNew(), Result::Saved);
+    EXPECT_NE(forma3().position(), position);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(stored(forma3().position()).text(FR3::S2), u"Мой получатель");
 }
 
 TEST_F(CertificateFormTest, AbandoningGivesTheCallerItsBufferBack) {

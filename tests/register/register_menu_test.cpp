@@ -87,7 +87,9 @@ TEST_F(RegisterMenuTest, TheMenuOffersManyPrintsTheWorkbookAndTheMarks) {
     for (const QAction* action : menu().menu()->actions())
         if (!action->isSeparator()) items << action->text() + u'|' + action->shortcut().toString();
     EXPECT_EQ(items, (QStringList{u"Печать нескольких свидетельств…|Ctrl+P"_s,
-                                  u"Выгрузить в Excel…|Ctrl+E"_s, u"Снять отметки|"_s}));
+                                  u"Выгрузить в Excel…|Ctrl+E"_s,
+                                  u"Восстановить удалённое…|Ctrl+Shift+Z"_s,
+                                  u"Вернуть только что удалённое|Ctrl+Z"_s, u"Снять отметки|"_s}));
     const QAction* clear = menu().menu()->actions().last();
     EXPECT_FALSE(clear->isEnabled());
     press(1, Qt::ControlModifier);

@@ -22,6 +22,7 @@
 #include "register/character_counter.h"
 #include "register/date_block.h"
 #include "register/update_forma2_layout.h"
+#include "runtime/storage/storage_hooks.h"
 #include "runtime/ui/control_style.h"
 #include "runtime/ui/focus_highlight.h"
 #include "runtime/ui/help.h"
@@ -29,6 +30,8 @@
 #include "runtime/ui/settings_file.h"
 #include "runtime/ui/ui_test_support.h"
 #include "runtime/ui/window_host.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -306,14 +309,82 @@ TEST_F(UpdateForma2WindowTest, CancelAfterAChangeSavesNothingButFillsTheClipboar
 
 TEST_F(UpdateForma2WindowTest, ATableErrorKeepsTheFormOpenWithTheInput) {
     const qint64 position = store(7, "01.02.2024", "Прежний");
+    forma3().close();
+    const QString path = Forma3FileName.get();
+    StorageHooks::setDenyWrite([path](const QString& p) { return p == path; });
+    ASSERT_TRUE(forma3().open());
+    StorageHooks::setDenyWrite({});
+    ASSERT_TRUE(forma3().fetch(position));
     ASSERT_TRUE(open(Request::Change));
-    removeElsewhere(position);
+    errors().messages.clear();
     type(QStringLiteral("?FR3:S2"), QStringLiteral("Новый получатель"));
     press(QStringLiteral("?OK"));
     EXPECT_FALSE(errors().messages.empty());
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(answers.empty());
     EXPECT_EQ(shown("?FR3:S2"), u"Новый получатель");
+}
+
+// The save meets a change or deletion made on another station after the
+// form opened: the question is shown over the form, which waits for it.
+TEST_F(UpdateForma2WindowTest, AnEditOvertakenElsewhereAsksWhatToKeep) {
+    struct Case {
+        const char* name;
+        bool deleted;
+        QString button;
+        QString shownAfter;  // in ?FR3:S2 while the form stays open
+        bool closes;
+        QString storedAfter;  // at the certificate's position, when it is there
+        QString keptVersion;  // the version not stored, kept in the history
+    };
+    const Case cases[] = {
+        {"cancel", false, u"Отменить"_s, u"Мой"_s, false, u"Их"_s, {}},
+        {"theirs", false, u"Показать их версию"_s, u"Их"_s, false, u"Их"_s, u"Мой"_s},
+        {"overwrite", false, u"Записать поверх"_s, {}, true, u"Мой"_s, u"Их"_s},
+        {"as new", true, u"Записать как новое"_s, {}, true, {}, u"Прежний"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        const qint64 position = store(7, "01.02.2024", "Прежний");
+        ASSERT_TRUE(open(Request::Change));
+        if (c.deleted)
+            removeElsewhere(position);
+        else
+            changeElsewhere(position, u"Их"_s);
+        type(QStringLiteral("?FR3:S2"), u"Мой"_s);
+        press(QStringLiteral("?OK"));
+        QMessageBox* question = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                question = box;
+        ASSERT_NE(question, nullptr);
+        EXPECT_TRUE(question->text().contains(u"ivanova на рабочем месте ПК-2"_s))
+            << question->text().toStdString();
+        EXPECT_FALSE(form->isEnabled()) << "the form waits for the answer";
+        QAbstractButton* chosen = nullptr;
+        for (QAbstractButton* button : question->buttons())
+            if (button->text() == c.button) chosen = button;
+        ASSERT_NE(chosen, nullptr);
+        chosen->click();
+        QApplication::processEvents();
+        if (c.closes) {
+            EXPECT_EQ(answers, std::vector{Response::Completed});
+            EXPECT_EQ(stored(forma3().position()).text(FR3::S2), u"Мой"_s);
+        } else {
+            EXPECT_TRUE(form->isVisible() && form->isEnabled());
+            EXPECT_EQ(shown("?FR3:S2"), c.shownAfter);
+            press(QStringLiteral("?CANCEL"));
+        }
+        if (!c.storedAfter.isEmpty()) {
+            EXPECT_EQ(stored(position).text(FR3::S2), c.storedAfter);
+        }
+        if (c.keptVersion.isEmpty()) continue;
+        const HistoryEntry newest = forma3().history(position, 1).front();
+        RecordBuffer kept(FR3::layout());
+        kept.setImage(newest.image);
+        EXPECT_EQ(kept.text(FR3::S2), c.keptVersion);
+    }
 }
 
 TEST_F(UpdateForma2WindowTest, ThePlacementIsKeptUnderItsName) {

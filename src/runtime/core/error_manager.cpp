@@ -53,6 +53,10 @@ Template templateFor(ErrorCode code) {
             return {Severity::Notice, "Запись не подтверждена",
                     "Не удалось подтвердить запись; проверьте список.|Файл: %File|Ошибка: "
                     "%ErrorText."};
+        case ErrorCode::Damaged:
+            return {Severity::Notice, "Файл повреждён",
+                    "Проверка нашла повреждение в файле %File, поэтому он открыт только для "
+                    "чтения: в повреждённый файл ничего не записывается.|%ErrorText"};
     }
     return {Severity::Notice, "", ""};
 }

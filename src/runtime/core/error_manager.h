@@ -20,6 +20,7 @@ enum class ErrorCode {
     ReadError,      // fatal: "File Access Error" while reading an open table
     DamagedRecord,  // notice: records that do not decode were passed over
     Unconfirmed,    // notice: whether a change was stored is not known
+    Damaged,        // notice: a file the check found damaged is opened read-only
 };
 
 enum class Severity { Fatal, Notice, Question };

@@ -40,8 +40,10 @@ int Cascade::change(const TableDef& table, const RecordBuffer& before, const Rec
             RecordBuffer changed = old;
             changed.setValue(relation.childField, after.value(relation.parentField));
             rc = change(store->def(), old, changed);
+            qint64 revision = kAnyRevision;
             if (rc == SQLITE_OK)
-                rc = noted(store->update(stored.position, changed.image()), relation.child);
+                rc = noted(store->update(stored.position, changed.image(), revision),
+                           relation.child);
         }
         if (rc != SQLITE_OK) return rc;
     }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <vector>
 
+#include "runtime/storage/change_history.h"
 #include "runtime/storage/key_column.h"
 #include "runtime/storage/storage_error.h"
 #include "runtime/storage/stored_record.h"
@@ -10,6 +11,13 @@
 
 // The records of one table in one store. Every call answers a result code in
 // SQLite's vocabulary (see storageErrorText), whichever store holds the table.
+//
+// A table whose TableDef::keepsHistory is set also keeps a revision per
+// record and a ChangeHistory: insert, update and remove each write their
+// history entry in the same transaction as the change; a store that holds
+// the table from an older program version adds the revisions and the
+// history at its first change of it (reading never changes the store), and
+// changes made by an older version still raise the revision.
 class RecordStore {
 public:
     virtual ~RecordStore() = default;
@@ -21,9 +29,13 @@ public:
     // answers SQLITE_READONLY to every change; a record that is gone,
     // SQLITE_NOTFOUND.
     virtual int insert(const QByteArray& image, qint64& position) = 0;
-    virtual int update(qint64 position, const QByteArray& image) = 0;
+    // revision: the one the writer read, or kAnyRevision to write over
+    // whatever is stored; kRecordChanged, and nothing written, when the
+    // stored record has another. The record's new revision on success.
+    // The check is part of the write itself: no read before it.
+    virtual int update(qint64 position, const QByteArray& image, qint64& revision) = 0;
     virtual int remove(qint64 position) = 0;
-    virtual int fetch(qint64 position, QByteArray& image) = 0;
+    virtual int fetch(qint64 position, StoredRecord& record) = 0;
     // Records whose key column equals value, in key order, at most limit
     // (-1: all); none when value is absent. Reads pass over records whose
     // stored bytes do not decode and answer kRecordDamaged, with the intact
@@ -49,4 +61,7 @@ public:
     // and each of those set right.
     virtual int findWrongKeyValues(std::vector<qint64>& positions) = 0;
     virtual int rewriteKeyValues(const std::vector<qint64>& positions) = 0;
+
+    // The table's history; null when it keeps none.
+    virtual ChangeHistory* history() = 0;
 };

@@ -31,6 +31,7 @@ public:
     int run();
 
     qint64 integer(int column) const { return sqlite3_column_int64(statement_, column); }
+    bool isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
     QByteArrayView blob(int column) const;
     QString text(int column) const;
     // A key column as bind(KeyColumn) stored it.

@@ -1,4 +1,5 @@
 #include "runtime/storage/file_schema.h"
+#include "runtime/storage/sqlite_damage.h"
 #include "runtime/storage/sqlite_table_file.h"
 #include "runtime/storage/storage_error.h"
 
@@ -90,11 +91,15 @@ int SqliteTableFile::checkIntegrity() {
         problem = QStringLiteral("есть записи, которые не читаются");
         rc = SQLITE_OK;
     }
-    if (rc != SQLITE_OK) {
+    if (rc != SQLITE_OK && !isDamage(rc)) {
         report(ErrorCode::OpenError, rc);
         return rc;
     }
-    errors_.report(ErrorCode::OpenError, messageName_,
-                   storageErrorText(SQLITE_CORRUPT) + QStringLiteral(": ") + problem);
-    return SQLITE_CORRUPT;
+    if (rc == SQLITE_OK) rc = SQLITE_CORRUPT;
+    QString text = storageErrorText(rc);
+    if (!problem.isEmpty()) text += QStringLiteral(": ") + problem;
+    // Nothing more is written into it until what can be read is saved.
+    SqliteDamage::mark(path_, text);
+    reportStorageError(errors_, ErrorCode::OpenError, messageName_, rc, def_, path_, text);
+    return rc;
 }

@@ -9,7 +9,11 @@
 
 SqliteRecordStore::SqliteRecordStore(SqliteTableFile& file, const TableDef& def, QByteArray schema,
                                      bool readOnly)
-    : file_(file), def_(def), table_('"' + schema + "\".records"), readOnly_(readOnly) {}
+    : file_(file),
+      def_(def),
+      schema_(std::move(schema)),
+      table_('"' + schema_ + "\".records"),
+      readOnly_(readOnly) {}
 
 QByteArray SqliteRecordStore::keyColumnName(int key) const {
     return 'k' + QByteArray::number(key);
@@ -23,8 +27,44 @@ void SqliteRecordStore::bindKeys(SqlStatement& statement, int firstIndex,
         statement.bind(firstIndex + key, keyColumn(record, def_.keys[key].field));
 }
 
+QByteArray SqliteRecordStore::selectRecords() {
+    return "SELECT pos, image, " + QByteArray(hasHistory() ? "rev" : "-1") + " FROM " + table_;
+}
+
 int SqliteRecordStore::insert(const QByteArray& image, qint64& position) {
     if (readOnly_) return SQLITE_READONLY;
+    if (!def_.keepsHistory) return insertRecord(image, position);
+    return file_.inTransaction([&] {
+        int rc = addHistory();
+        if (rc == SQLITE_OK) rc = insertRecord(image, position);
+        if (rc == SQLITE_OK) rc = writeEntry(ChangeKind::Insert, position, {}, 0, 0);
+        return rc;
+    });
+}
+
+int SqliteRecordStore::update(qint64 position, const QByteArray& image, qint64& revision) {
+    if (readOnly_) return SQLITE_READONLY;
+    if (!def_.keepsHistory) return writeRecord(position, image, revision);
+    return file_.inTransaction([&] {
+        int rc = addHistory();
+        if (rc == SQLITE_OK) rc = keepStored(ChangeKind::Change, position, revision);
+        if (rc == SQLITE_OK) rc = writeRecord(position, image, revision);
+        return rc;
+    });
+}
+
+int SqliteRecordStore::remove(qint64 position) {
+    if (readOnly_) return SQLITE_READONLY;
+    if (!def_.keepsHistory) return deleteRecord(position);
+    return file_.inTransaction([&] {
+        int rc = addHistory();
+        if (rc == SQLITE_OK) rc = keepStored(ChangeKind::Delete, position, kAnyRevision);
+        if (rc == SQLITE_OK) rc = deleteRecord(position);
+        return rc;
+    });
+}
+
+int SqliteRecordStore::insertRecord(const QByteArray& image, qint64& position) {
     QByteArray columns = "image";
     QByteArray values = "?1";
     for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key) {
@@ -40,36 +80,44 @@ int SqliteRecordStore::insert(const QByteArray& image, qint64& position) {
     return rc;
 }
 
-int SqliteRecordStore::update(qint64 position, const QByteArray& image) {
-    if (readOnly_) return SQLITE_READONLY;
+int SqliteRecordStore::writeRecord(qint64 position, const QByteArray& image, qint64& revision) {
+    const bool counted = hasHistory();
     QByteArray assignments = "image = ?1";
     for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key)
         assignments += ", " + keyColumnName(key) + " = ?" + QByteArray::number(key + 2);
+    if (counted) assignments += ", rev = rev + 1";
     const int last = static_cast<int>(def_.keys.size()) + 2;
-    SqlStatement statement = file_.prepare("UPDATE " + table_ + " SET " + assignments +
-                                           " WHERE pos = ?" + QByteArray::number(last));
+    SqlStatement statement =
+        file_.prepare("UPDATE " + table_ + " SET " + assignments + " WHERE pos = ?" +
+                      QByteArray::number(last) + (counted ? " RETURNING rev" : ""));
     statement.bindBlob(1, ImageCodec::pack(image)).bind(last, position);
     bindKeys(statement, 2, image);
-    const int rc = statement.run();
-    if (rc == SQLITE_OK && file_.changes() == 0) return SQLITE_NOTFOUND;
+    int rc = statement.step();
+    if (rc == SQLITE_ROW) {
+        revision = statement.integer(0);
+        rc = statement.run();
+    } else if (rc == SQLITE_DONE) {
+        revision = kAnyRevision;
+        rc = file_.changes() == 0 ? SQLITE_NOTFOUND : SQLITE_OK;
+    }
     return rc;
 }
 
-int SqliteRecordStore::remove(qint64 position) {
-    if (readOnly_) return SQLITE_READONLY;
+int SqliteRecordStore::deleteRecord(qint64 position) {
     SqlStatement statement = file_.prepare("DELETE FROM " + table_ + " WHERE pos = ?1");
     const int rc = statement.bind(1, position).run();
     if (rc == SQLITE_OK && file_.changes() == 0) return SQLITE_NOTFOUND;
     return rc;
 }
 
-int SqliteRecordStore::fetch(qint64 position, QByteArray& image) {
-    SqlStatement statement = file_.prepare("SELECT image FROM " + table_ + " WHERE pos = ?1");
-    const int rc = statement.bind(1, position).step();
-    if (rc == SQLITE_DONE) return SQLITE_NOTFOUND;
-    if (rc != SQLITE_ROW) return rc;
-    return ImageCodec::unpack(statement.blob(0), def_.layout->length(), image) ? SQLITE_OK
-                                                                               : kRecordDamaged;
+int SqliteRecordStore::fetch(qint64 position, StoredRecord& record) {
+    SqlStatement statement = file_.prepare(selectRecords() + " WHERE pos = ?1");
+    std::vector<StoredRecord> found;
+    const int rc = collect(statement.bind(1, position), 1, found);
+    if (rc != SQLITE_OK) return rc;
+    if (found.empty()) return SQLITE_NOTFOUND;
+    record = std::move(found.front());
+    return SQLITE_OK;
 }
 
 // Up to limit records (-1: all) the statement gives. A record that does not
@@ -80,7 +128,7 @@ int SqliteRecordStore::collect(SqlStatement& statement, int limit,
     bool damaged = false;
     int rc = SQLITE_DONE;
     for (int kept = 0; kept != limit && (rc = statement.step()) == SQLITE_ROW;) {
-        StoredRecord record{statement.integer(0), {}};
+        StoredRecord record{statement.integer(0), {}, statement.integer(2)};
         if (!ImageCodec::unpack(statement.blob(1), def_.layout->length(), record.image)) {
             damaged = true;
             continue;
@@ -96,8 +144,8 @@ int SqliteRecordStore::withKey(int key, const KeyColumn& value, int limit,
                                std::vector<StoredRecord>& out) {
     if (value.isAbsent()) return SQLITE_OK;
     const QByteArray column = keyColumnName(key);
-    SqlStatement statement = file_.prepare("SELECT pos, image FROM " + table_ + " WHERE " + column +
-                                           " = ?1 ORDER BY " + column + ", pos");
+    SqlStatement statement =
+        file_.prepare(selectRecords() + " WHERE " + column + " = ?1 ORDER BY " + column + ", pos");
     statement.bind(1, value);
     return collect(statement, limit, out);
 }
@@ -170,7 +218,7 @@ int SqliteRecordStore::readStored(const ReadRequest& request, std::vector<Stored
                          : request.backward ? std::numeric_limits<qint64>::max()
                                             : 0;
     SqlStatement statement = file_.prepare(
-        "SELECT pos, image FROM " + table_ +
+        selectRecords() +
         (request.backward ? " WHERE pos < ?1 ORDER BY pos DESC" : " WHERE pos > ?1 ORDER BY pos") +
         " LIMIT -1 OFFSET ?2");
     statement.bind(1, after).bind(2, request.skip);
@@ -192,7 +240,7 @@ int SqliteRecordStore::readAfter(const ReadRequest& request, std::vector<StoredR
     }
     const QByteArray column = keyColumnName(request.key);
     SqlStatement same = file_.prepare(
-        "SELECT pos, image FROM " + table_ + " WHERE " + column + " = ?1" +
+        selectRecords() + " WHERE " + column + " = ?1" +
         (request.backward ? " AND pos < ?2 ORDER BY pos DESC" : " AND pos > ?2 ORDER BY pos"));
     same.bind(1, value).bind(2, request.after->position);
     const size_t before = out.size();
@@ -214,9 +262,8 @@ int SqliteRecordStore::readRange(int key, bool backward, const char* op, const K
     const QByteArray order = backward ? column + " DESC, pos DESC" : column + ", pos";
     // Damaged records are passed over in collect(), so the limit is counted
     // there; the records skipped are passed over on the index.
-    SqlStatement statement =
-        file_.prepare("SELECT pos, image FROM " + table_ + " WHERE " + condition + " ORDER BY " +
-                      order + " LIMIT -1 OFFSET ?2");
+    SqlStatement statement = file_.prepare(selectRecords() + " WHERE " + condition + " ORDER BY " +
+                                           order + " LIMIT -1 OFFSET ?2");
     if (op) statement.bind(1, bound);
     statement.bind(2, skip);
     return collect(statement, limit, out);
@@ -274,11 +321,13 @@ int SqliteRecordStore::findWrongKeyValues(std::vector<qint64>& positions) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// A mend of the keys, not a change of the record: no history entry.
 int SqliteRecordStore::rewriteKeyValues(const std::vector<qint64>& positions) {
-    QByteArray image;
+    if (readOnly_) return SQLITE_READONLY;
+    StoredRecord record;
     for (const qint64 position : positions) {
-        int rc = fetch(position, image);
-        if (rc == SQLITE_OK) rc = update(position, image);
+        int rc = fetch(position, record);
+        if (rc == SQLITE_OK) rc = writeRecord(position, record.image, record.revision);
         if (rc != SQLITE_OK) return rc;
     }
     return SQLITE_OK;

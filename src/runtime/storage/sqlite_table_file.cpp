@@ -3,10 +3,11 @@
 #include "runtime/storage/share_lock.h"
 #include "runtime/storage/storage_error.h"
 
-SqliteTableFile::SqliteTableFile(sqlite3* db, const TableDef& def, const QString& messageName,
-                                 ErrorManager& errors, bool readOnly)
+SqliteTableFile::SqliteTableFile(sqlite3* db, const TableDef& def, const QString& path,
+                                 const QString& messageName, ErrorManager& errors, bool readOnly)
     : db_(db),
       def_(def),
+      path_(path),
       messageName_(messageName),
       errors_(errors),
       readOnly_(readOnly),
@@ -58,6 +59,20 @@ int SqliteTableFile::commit() {
 void SqliteTableFile::rollback() {
     execute(depth_ == 1 ? "ROLLBACK" : "ROLLBACK TO nested; RELEASE nested");
     --depth_;
+    records_.forgetLayout();
+    for (const auto& store : attached_)
+        store->forgetLayout();
+}
+
+int SqliteTableFile::inTransaction(const std::function<int()>& work) {
+    int rc = begin();
+    if (rc != SQLITE_OK) return rc;
+    rc = work();
+    if (rc != SQLITE_OK) {
+        rollback();
+        return rc;
+    }
+    return commit();
 }
 
 RecordStore* SqliteTableFile::attached(const QString& label) {
@@ -91,7 +106,7 @@ qint64 SqliteTableFile::dataVersion() {
 }
 
 void SqliteTableFile::report(ErrorCode code, int result) {
-    errors_.report(code, messageName_, storageErrorText(result));
+    reportStorageError(errors_, code, messageName_, result, def_, path_);
 }
 
 int SqliteTableFile::appendFrom(TableFile& other, qint64& added) {
@@ -110,12 +125,17 @@ int SqliteTableFile::appendFrom(TableFile& other, qint64& added) {
     // write lock is held for no more than storing them.
     const QByteArray copy = "INSERT INTO main.records (" + columns + ") SELECT " + columns +
                             " FROM batch.records ORDER BY pos";
-    rc = begin();
-    if (rc == SQLITE_OK) {
-        rc = execute(copy.constData());
-        added = changes();
-        rc = rc == SQLITE_OK ? commit() : (rollback(), rc);
-    }
+    rc = inTransaction([&] {
+        qint64 last = 0;
+        int result = records_.highestPosition(last);
+        if (result == SQLITE_OK) {
+            result = execute(copy.constData());
+            added = changes();
+        }
+        // The history tells of these certificates as of any others added.
+        if (result == SQLITE_OK) result = records_.noteInsertedAfter(last);
+        return result;
+    });
     execute("DETACH DATABASE batch");
     return rc;
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,9 +25,14 @@ public:
                                            const QString& messageName, TableUse use,
                                            ErrorManager& errors, int& result);
     ~SqliteTableFile() override;
+    // Why the file the connection holds is not this table's: blank when it
+    // is. result: the failure when the file could not be read.
+    static QString foreignReason(sqlite3* db, const TableDef& def, int* result = nullptr);
 
     bool isReadOnly() const override { return readOnly_; }
     RecordStore& records() override { return records_; }
+    void setAuthor(const ChangeAuthor& author) override { author_ = author; }
+    const ChangeAuthor& author() const { return author_; }
 
     int begin() override;
     int commit() override;
@@ -42,22 +48,22 @@ public:
     int appendFrom(TableFile& other, qint64& added) override;
 
     SqlStatement prepare(const QByteArray& sql);
+    int execute(const char* sql);
+    // Runs work in a transaction of its own, or a savepoint of the one
+    // running: all of it is kept, or nothing when it answers a failure.
+    int inTransaction(const std::function<int()>& work);
     qint64 lastInsertPosition() const { return sqlite3_last_insert_rowid(db_); }
     int changes() const { return sqlite3_changes(db_); }
 
 private:
-    int execute(const char* sql);
     // Adds the table's initial records to a file just created and still empty.
     void addInitialRecords();
     void report(ErrorCode code, int result);
-    SqliteTableFile(sqlite3* db, const TableDef& def, const QString& messageName,
-                    ErrorManager& errors, bool readOnly);
+    SqliteTableFile(sqlite3* db, const TableDef& def, const QString& path,
+                    const QString& messageName, ErrorManager& errors, bool readOnly);
     static std::unique_ptr<TableFile> standIn(const TableDef& def, const QString& messageName,
                                               ErrorManager& errors, int& result);
     int pageCount(qint64& pages);
-    // Why the file is not this table's; empty when it is, or when reading it
-    // failed (result).
-    QString foreignReason(int& result);
     int repair();
     int rebuildKeys();
     int replaceKeys();
@@ -66,9 +72,11 @@ private:
 
     sqlite3* db_;
     const TableDef& def_;
+    QString path_;
     QString messageName_;
     ErrorManager& errors_;
     bool readOnly_;
+    ChangeAuthor author_ = ChangeAuthor::ofThisProcess();
     int depth_ = 0;
     SqliteRecordStore records_;
     std::vector<std::unique_ptr<SqliteRecordStore>> attached_;

@@ -4,6 +4,7 @@
 #include "runtime/storage/file_probe.h"
 #include "runtime/storage/file_schema.h"
 #include "runtime/storage/sqlite_connection.h"
+#include "runtime/storage/sqlite_damage.h"
 #include "runtime/storage/sqlite_table_file.h"
 #include "runtime/storage/storage_error.h"
 #include "runtime/storage/storage_hooks.h"
@@ -82,21 +83,29 @@ sqlite3* connectNew(const TableDef& def, const QString& path, const QString& mes
 }
 
 // The connection to an existing file: read-only when write access is
-// refused, after "Access Denied" unless the table is only read anyway. Null
-// after a fatal message.
+// refused, after "Access Denied" unless the table is only read anyway, or
+// after "Файл повреждён" when the check found the file damaged. Null after
+// a fatal message.
 sqlite3* connect(const TableDef& def, const QString& path, const QString& messageName, TableUse use,
                  ErrorManager& errors, bool& readOnly, int& result) {
+    const std::optional<QString> damage = SqliteDamage::found(path);
     sqlite3* db = nullptr;
-    readOnly =
-        writeRefused(path) || openConnection(def, path, SQLITE_OPEN_READWRITE, db) != SQLITE_OK;
+    readOnly = damage || writeRefused(path) ||
+               openConnection(def, path, SQLITE_OPEN_READWRITE, db) != SQLITE_OK;
     // SQLite opens a write-protected file read-only without a word.
     if (db && sqlite3_db_readonly(db, "main") == 1) readOnly = true;
     if (!readOnly) return db;
-    if (use != TableUse::Read) errors.report(ErrorCode::AccessDenied, messageName, {});
+    if (damage)
+        errors.report(
+            ErrorCode::Damaged, messageName,
+            (damage->isEmpty() ? QString() : QStringLiteral("Найдено: ") + *damage + u'|') +
+                salvageAdvice(def, path));
+    else if (use != TableUse::Read)
+        errors.report(ErrorCode::AccessDenied, messageName, {});
     if (db) return db;
     result = openConnection(def, path, SQLITE_OPEN_READONLY, db);
     if (result != SQLITE_OK)
-        errors.report(ErrorCode::OpenError, messageName, storageErrorText(result));
+        reportStorageError(errors, ErrorCode::OpenError, messageName, result, def, path);
     return db;
 }
 
@@ -110,22 +119,24 @@ QString foreignFileHint(const QString& path) {
 
 }  // namespace
 
-QString SqliteTableFile::foreignReason(int& result) {
-    const QString label = def_.layout->label();
-    SqlStatement meta = prepare("SELECT label, signature, keys FROM main.meta");
+QString SqliteTableFile::foreignReason(sqlite3* db, const TableDef& def, int* result) {
+    const QString label = def.layout->label();
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT label, signature, keys FROM main.meta", -1, &statement, nullptr);
+    // Finalized after meta has let go of it.
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(statement, sqlite3_finalize);
+    SqlStatement meta(statement, sqlite3_errcode(db));
     const int rc = meta.step();
+    if (result) *result = rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
     // Not a database, or one without our "meta".
     if (rc == SQLITE_NOTADB || rc == SQLITE_ERROR || rc == SQLITE_DONE)
         return QStringLiteral("файл не является таблицей %1").arg(label);
-    if (rc != SQLITE_ROW) {
-        result = rc;
-        return storageErrorText(rc);
-    }
+    if (rc != SQLITE_ROW) return storageErrorText(rc);
     if (meta.text(0) != label)
         return QStringLiteral("файл принадлежит таблице %1, а не %2").arg(meta.text(0), label);
-    if (meta.text(1) != def_.layout->signature())
+    if (meta.text(1) != def.layout->signature())
         return QStringLiteral("записи файла устроены иначе, чем записи таблицы %1").arg(label);
-    if (meta.text(2) != FileSchema::keysSignature(def_))
+    if (meta.text(2) != FileSchema::keysSignature(def))
         return QStringLiteral("ключи файла не совпадают с ключами таблицы %1").arg(label);
     return {};
 }
@@ -155,7 +166,7 @@ std::unique_ptr<TableFile> SqliteTableFile::open(const TableDef& def, const QStr
                           : connect(def, path, messageName, use, errors, readOnly, result);
     if (!db) return nullptr;
     std::unique_ptr<SqliteTableFile> file(
-        new SqliteTableFile(db, def, messageName, errors, readOnly));
+        new SqliteTableFile(db, def, path, messageName, errors, readOnly));
     // Reading the size rolls back a change a crash cut short (a hot
     // journal) before the file is judged.
     qint64 pages = 0;
@@ -177,14 +188,18 @@ std::unique_ptr<TableFile> SqliteTableFile::open(const TableDef& def, const QStr
         return file;
     }
     // Not a database at all is judged with the rest.
-    result = SQLITE_OK;
-    if (const QString reason = file->foreignReason(result); !reason.isEmpty()) {
-        const bool foreign = result == SQLITE_OK;
-        if (foreign) result = SQLITE_NOTADB;
-        errors.report(ErrorCode::OpenError, messageName,
-                      foreign ? reason + foreignFileHint(path) : reason);
+    int rc = SQLITE_OK;
+    if (const QString reason = foreignReason(db, def, &rc); !reason.isEmpty()) {
+        const bool foreign = rc == SQLITE_OK || rc == SQLITE_NOTADB || rc == SQLITE_ERROR;
+        result = foreign ? SQLITE_NOTADB : rc;
+        // A damaged file may still hold much that can be saved; one that is
+        // not a database at all may be a damaged one too.
+        const QString hint = (rc & 0xFF) == SQLITE_CORRUPT ? QString() : foreignFileHint(path);
+        reportStorageError(errors, ErrorCode::OpenError, messageName, rc, def, path,
+                           foreign ? reason + hint : reason);
         return nullptr;
     }
+    result = SQLITE_OK;
     file->execute(use == TableUse::Scratch ? kScratchPragmas : kSharedPragmas);
     return file;
 }
@@ -201,7 +216,8 @@ std::unique_ptr<TableFile> SqliteTableFile::standIn(const TableDef& def, const Q
         errors.report(ErrorCode::OpenError, messageName, storageErrorText(result));
         return nullptr;
     }
-    std::unique_ptr<SqliteTableFile> file(new SqliteTableFile(db, def, messageName, errors, false));
+    std::unique_ptr<SqliteTableFile> file(
+        new SqliteTableFile(db, def, QString(), messageName, errors, false));
     file->addInitialRecords();
     file->readOnly_ = true;
     file->records_.setReadOnly();

@@ -1,11 +1,16 @@
 #include "runtime/storage/storage_error.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 QString storageErrorText(int result) {
     if (result == kRecordDamaged) return QStringLiteral("запись повреждена");
     if (result == SQLITE_READONLY_ROLLBACK)
         return QStringLiteral(
             "файл остался недописанным после сбоя, а вернуть его в прежнее состояние нельзя: "
             "нет права на запись");
+    if (result == kRecordChanged)
+        return QStringLiteral("запись изменена другим пользователем после того, как её прочли");
     switch (result & 0xFF) {
         case SQLITE_READONLY:
             return QStringLiteral("таблица открыта только для чтения");
@@ -40,4 +45,22 @@ QString storageErrorText(int result) {
 
 bool isBusy(int result) {
     return (result & 0xFF) == SQLITE_BUSY || (result & 0xFF) == SQLITE_LOCKED;
+}
+
+bool isDamage(int result) {
+    return (result & 0xFF) == SQLITE_CORRUPT || (result & 0xFF) == SQLITE_NOTADB;
+}
+
+QString salvageAdvice(const TableDef& def, const QString& path) {
+    if (def.salvageHint.isEmpty()) return {};
+    return def.salvageHint.arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+}
+
+bool reportStorageError(ErrorManager& errors, ErrorCode code, const QString& name, int result,
+                        const TableDef& def, const QString& path, const QString& text) {
+    ErrorMessage message =
+        makeErrorMessage(code, name, text.isEmpty() ? storageErrorText(result) : text);
+    if (const QString advice = salvageAdvice(def, path); isDamage(result) && !advice.isEmpty())
+        message.text += u'\n' + QString(advice).replace(u'|', u'\n');
+    return errors.show(message);
 }

@@ -4,11 +4,17 @@
 #include <QVariant>
 #include <optional>
 
-// A record as read from a file: its stored position (insertion order) and
-// its image.
+// The revision of a record whose store does not count its changes (an
+// older file not yet written to), and the revision a writer gives when it
+// writes over whatever is stored.
+inline constexpr qint64 kAnyRevision = -1;
+
+// A record as read from a file: its stored position (insertion order), its
+// image and its revision, which every change of the record raises.
 struct StoredRecord {
     qint64 position = 0;
     QByteArray image;
+    qint64 revision = kAnyRevision;
 };
 
 // One page of a read in key order or stored order.

@@ -33,6 +33,7 @@ bool TableAccess::open() {
         return false;
     }
     damagedMet_ = false;
+    if (author_) file_->setAuthor(*author_);
     openCount_ = 1;
     return true;
 }
@@ -56,6 +57,11 @@ bool TableAccess::checkKeys() {
     return false;
 }
 
+void TableAccess::setAuthor(const ChangeAuthor& author) {
+    author_ = author;
+    if (file_) file_->setAuthor(author);
+}
+
 void TableAccess::close() {
     if (openCount_ == 0) return;
     if (--openCount_ == 0) file_.reset();
@@ -73,7 +79,12 @@ bool TableAccess::fail(ErrorCode code, int result) {
     lastResult_ = result;
     if (code == ErrorCode::InsertError || code == ErrorCode::WriteError)
         return failChange(code, result, storageErrorText(result));
-    errors_.report(code, messageName_, storageErrorText(result));
+    reportStorageError(errors_, code, messageName_, result, def_, path_);
+    return false;
+}
+
+bool TableAccess::failWith(const QString& text) {
+    errors_.report(ErrorCode::WriteError, messageName_, text);
     return false;
 }
 
@@ -87,7 +98,7 @@ bool TableAccess::failChange(ErrorCode code, int result, const QString& errorTex
 void TableAccess::prime() {
     record_.clear();
     if (def_.startValues) def_.startValues(record_);
-    position_ = 0;
+    setPosition(0);
 }
 
 bool TableAccess::primeAutoNumber() {
@@ -127,7 +138,7 @@ int TableAccess::reserveNext(int key) {
         return rc;
     }
     rc = file_->commit();
-    if (rc == SQLITE_OK) position_ = position;
+    if (rc == SQLITE_OK) setPosition(position, def_.keepsHistory ? 0 : kAnyRevision);
     return rc;
 }
 
@@ -136,7 +147,8 @@ bool TableAccess::insert() {
     qint64 position = 0;
     lastResult_ = file_->records().insert(record_.image(), position);
     if (lastResult_ != SQLITE_OK) return fail(ErrorCode::InsertError, lastResult_);
-    position_ = position;
+    // A table that keeps a history counts revisions from its first change.
+    setPosition(position, def_.keepsHistory ? 0 : kAnyRevision);
     return true;
 }
 
@@ -153,17 +165,39 @@ bool TableAccess::transaction(const std::function<bool()>& work) {
     return rc == SQLITE_OK || fail(ErrorCode::WriteError, rc);
 }
 
-bool TableAccess::update() {
+bool TableAccess::update(std::optional<EditConflict>* conflict) {
     if (!file_) return fail(ErrorCode::WriteError, SQLITE_MISUSE);
-    lastResult_ = file_->records().update(position_, record_.image());
-    return lastResult_ == SQLITE_OK || fail(ErrorCode::WriteError, lastResult_);
+    if (conflict) conflict->reset();
+    qint64 revision = revision_;
+    lastResult_ = file_->records().update(position_, record_.image(), revision);
+    const int rc = lastResult_;
+    if (rc == SQLITE_OK) {
+        revision_ = revision;
+        return true;
+    }
+    if (conflict && (*conflict = describeConflict(rc))) return false;
+    return fail(ErrorCode::WriteError, rc);
+}
+
+std::optional<EditConflict> TableAccess::describeConflict(int result) {
+    if (result != kRecordChanged && result != SQLITE_NOTFOUND) return std::nullopt;
+    EditConflict conflict;
+    const int rc = file_->records().fetch(position_, conflict.current);
+    if (rc != SQLITE_OK && rc != SQLITE_NOTFOUND) return std::nullopt;
+    conflict.deleted = rc == SQLITE_NOTFOUND;
+    std::vector<HistoryEntry> last;
+    if (ChangeHistory* history = file_->records().history();
+        history && history->entries(position_, 1, last) == SQLITE_OK && !last.empty() &&
+        conflict.madeBy(last.front()))
+        conflict.change = last.front();
+    return conflict;
 }
 
 bool TableAccess::remove() {
     if (!file_) return fail(ErrorCode::WriteError, SQLITE_MISUSE);
     lastResult_ = file_->records().remove(position_);
     if (lastResult_ != SQLITE_OK) return fail(ErrorCode::WriteError, lastResult_);
-    position_ = 0;
+    setPosition(0);
     return true;
 }
 
@@ -183,10 +217,10 @@ int TableAccess::reading(const std::function<int()>& read) {
 }
 
 bool TableAccess::fetch(qint64 position) {
-    QByteArray image;
-    if (reading([&] { return file_->records().fetch(position, image); }) != SQLITE_OK) return false;
-    record_.setImage(image);
-    position_ = position;
+    StoredRecord stored;
+    if (reading([&] { return file_->records().fetch(position, stored); }) != SQLITE_OK)
+        return false;
+    load(stored);
     return true;
 }
 
@@ -229,7 +263,7 @@ std::vector<StoredRecord> TableAccess::read(const ReadRequest& request) {
 
 void TableAccess::load(const StoredRecord& stored) {
     record_.setImage(stored.image);
-    position_ = stored.position;
+    setPosition(stored.position, stored.revision);
 }
 
 qint64 TableAccess::dataVersion() {

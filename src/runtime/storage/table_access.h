@@ -3,10 +3,12 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "runtime/core/error_manager.h"
 #include "runtime/core/record_buffer.h"
+#include "runtime/storage/change_history.h"
 #include "runtime/storage/storage_error.h"
 #include "runtime/storage/stored_record.h"
 #include "runtime/storage/table_def.h"
@@ -44,6 +46,9 @@ public:
     // The file's path and its name in messages, as of the open.
     const QString& path() const { return path_; }
     const QString& messageName() const { return messageName_; }
+    // Who the history names for this object's changes: this station and its
+    // user unless set (a test standing for another station).
+    void setAuthor(const ChangeAuthor& author);
 
     // Clear the buffer and set the start values.
     void prime();
@@ -57,13 +62,23 @@ public:
     // work answers false or the commit fails. Transactions nest.
     bool transaction(const std::function<bool()>& work);
     // Write the buffer back over the record at position(); no relation rules.
-    bool update();
+    // Refused when another station changed or deleted the record after it
+    // was read into the buffer: given conflict, false with what came between
+    // in it and no message; without it, a write error message. Other
+    // failures are reported and leave conflict empty.
+    bool update(std::optional<EditConflict>* conflict = nullptr);
     // Delete the record at position(); no relation rules.
     bool remove();
 
     // Stored position of the record in the buffer; 0 when none.
     qint64 position() const { return position_; }
-    void setPosition(qint64 position) { position_ = position; }
+    // Its revision as it was read; kAnyRevision when not known, and then a
+    // change writes over whatever is stored.
+    qint64 revision() const { return revision_; }
+    void setPosition(qint64 position, qint64 revision = kAnyRevision) {
+        position_ = position;
+        revision_ = revision;
+    }
 
     // False without a message when there is no such record.
     bool fetch(qint64 position);
@@ -112,6 +127,22 @@ public:
     // made of them is incomplete. Told once per open, as a notice.
     bool metDamagedRecords() const { return damagedMet_; }
 
+    // The history of a table that keeps one (TableDef::keepsHistory): the
+    // entries of the record at position, or of all when 0, newest first.
+    // Empty after a reported failure.
+    std::vector<HistoryEntry> history(qint64 position = 0, int limit = -1);
+    // The records deleted and not brought back, newest deletion first.
+    std::vector<HistoryEntry> deletedRecords();
+    // Brings back the version an entry keeps: a deleted record is added
+    // again at its own position, a record still there is written back to
+    // that version (a change with its own entry). The record is then in the
+    // buffer. False after a message, also when the entry keeps no version
+    // or its deleted record is back already.
+    bool restore(qint64 entry);
+    // Keeps the values in the buffer as an entry of the record at
+    // position() without writing them; id names the entry.
+    bool setAside(qint64& id);
+
     // The key value of a record as it is stored in the key: text folded and
     // clipped, numbers as RecordBuffer::value gives them; an invalid QVariant
     // when the record is not in the key.
@@ -134,6 +165,10 @@ private:
     // Runs a read and notes its result; a record not found is no failure,
     // damaged records passed over are told once.
     int reading(const std::function<int()>& read);
+    bool failWith(const QString& text);
+    // Fills in why an update was refused; false when that cannot be told.
+    std::optional<EditConflict> describeConflict(int result);
+    ChangeHistory* changeHistory();
     int reserveNext(int key);
 
     const TableDef& def_;
@@ -144,6 +179,8 @@ private:
     int openCount_ = 0;
     qint64 position_ = 0;
     bool unconfirmed_ = false;
+    qint64 revision_ = kAnyRevision;
+    std::optional<ChangeAuthor> author_;
     QString path_;
     QString messageName_;
     int lastResult_ = SQLITE_OK;

@@ -38,6 +38,12 @@ struct TableDef {
     // folder's tables): its locking must not depend on the server passing
     // byte-range locks.
     bool sharedByStations = false;
+    // Every change of a record is kept in the table's history, and edits
+    // that another station overtook are caught (RecordStore).
+    bool keepsHistory = false;
+    // Added to the message about a damaged file: how to save what can still
+    // be read from it; "%1" stands for the file's folder.
+    QString salvageHint;
 };
 
 // One-to-many: the child's link field holds the parent's link field.

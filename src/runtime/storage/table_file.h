@@ -28,6 +28,9 @@ public:
 
     virtual bool isReadOnly() const = 0;
     virtual RecordStore& records() = 0;
+    // Who the history entries of this table's changes, and of the tables
+    // attached to it, name; this process's station and user until set.
+    virtual void setAuthor(const ChangeAuthor& author) = 0;
 
     // Transactions nest; the outermost takes the write lock at once and
     // commits. A failed commit rolls back.

@@ -33,6 +33,14 @@ bool TableRelation::fail(int result, const QString& where) {
     return access_.failChange(ErrorCode::WriteError, result, text);
 }
 
+bool TableRelation::cascades(Rule rule) const {
+    for (const RelationDef& relation : set_.schema().relations)
+        if (relation.parent == access_.label() &&
+            (rule == Rule::Update ? relation.cascadeUpdate : relation.cascadeDelete))
+            return true;
+    return false;
+}
+
 bool TableRelation::reachesChildren(Rule rule, const RecordBuffer& stored) const {
     for (const RelationDef& relation : set_.schema().relations) {
         if (relation.parent != access_.label()) continue;
@@ -73,42 +81,46 @@ bool TableRelation::openRelated(Rule rule) {
     return true;
 }
 
-bool TableRelation::update() {
+bool TableRelation::update(std::optional<EditConflict>* conflict) {
     TableFile* file = access_.file();
-    if (!file) return access_.update();
+    // A table without children is written at once: no read before it.
+    if (!file || !cascades(Rule::Update)) return access_.update(conflict);
     RecordStore& store = file->records();
-    QByteArray image;
-    int rc = store.fetch(access_.position(), image);
+    StoredRecord before;
+    int rc = store.fetch(access_.position(), before);
     if (rc != SQLITE_OK) return fail(rc, {});
     RecordBuffer stored(*access_.def().layout);
-    stored.setImage(image);
-    if (!reachesChildren(Rule::Update, stored)) return access_.update();
+    stored.setImage(before.image);
+    if (!reachesChildren(Rule::Update, stored)) return access_.update(conflict);
     if (!openRelated(Rule::Update)) return false;
     rc = file->begin();
     if (rc != SQLITE_OK) return fail(rc, {});
     // What is stored once the file is locked decides.
     Cascade cascade(set_, *file);
-    rc = store.fetch(access_.position(), image);
+    rc = store.fetch(access_.position(), before);
     if (rc == SQLITE_OK) {
-        stored.setImage(image);
+        stored.setImage(before.image);
         rc = cascade.change(access_.def(), stored, access_.record());
     }
-    if (rc == SQLITE_OK) rc = store.update(access_.position(), access_.record().image());
+    qint64 revision = access_.revision();
+    if (rc == SQLITE_OK) rc = store.update(access_.position(), access_.record().image(), revision);
     if (rc != SQLITE_OK) {
         file->rollback();
         return fail(rc, cascade.failedTable());
     }
     rc = file->commit();
     access_.lastResult_ = rc;
-    return rc == SQLITE_OK || fail(rc, {});
+    if (rc != SQLITE_OK) return fail(rc, {});
+    access_.setPosition(access_.position(), revision);
+    return true;
 }
 
 bool TableRelation::remove() {
     TableFile* file = access_.file();
     if (!file) return access_.remove();
     RecordStore& store = file->records();
-    StoredRecord record{access_.position(), {}};
-    int rc = store.fetch(record.position, record.image);
+    StoredRecord record;
+    int rc = store.fetch(access_.position(), record);
     if (rc != SQLITE_OK) return fail(rc, {});
     RecordBuffer stored(*access_.def().layout);
     stored.setImage(record.image);
@@ -117,7 +129,7 @@ bool TableRelation::remove() {
     rc = file->begin();
     if (rc != SQLITE_OK) return fail(rc, {});
     Cascade cascade(set_, *file);
-    rc = store.fetch(record.position, record.image);
+    rc = store.fetch(record.position, record);
     if (rc == SQLITE_OK) rc = cascade.remove(access_.def(), store, record);
     if (rc != SQLITE_OK) {
         file->rollback();

@@ -25,8 +25,9 @@ public:
     // Insert the buffer.
     bool insert();
     // Write the buffer back; children follow a changed link field. One
-    // transaction.
-    bool update();
+    // transaction. A record another station changed or deleted after it
+    // was read is refused as TableAccess::update refuses it.
+    bool update(std::optional<EditConflict>* conflict = nullptr);
     // Delete the record in the buffer and, through their own relations, its
     // children. One transaction.
     bool remove();
@@ -34,6 +35,8 @@ public:
 private:
     enum class Rule { Update, Delete };
 
+    // Whether the table is the parent of a relation the rule follows.
+    bool cascades(Rule rule) const;
     // Whether a cascade by the rule must visit children of this record.
     bool reachesChildren(Rule rule, const RecordBuffer& stored) const;
     // Opens the tables a cascade by the rule can reach and attaches them to

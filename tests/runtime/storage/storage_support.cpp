@@ -34,6 +34,12 @@ TableDef def(std::function<QString()> path) {
                     QStringLiteral("Папка с данными не выбрана.")};
 }
 
+TableDef historyDef(std::function<QString()> path) {
+    TableDef d = def(std::move(path));
+    d.keepsHistory = true;
+    return d;
+}
+
 }  // namespace Note
 
 namespace {

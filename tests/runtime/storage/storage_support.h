@@ -15,6 +15,8 @@ enum Field : int { NUM, DAY, NAME, BODY, FLAG };
 enum Key : int { ByNum, ByName, ByDay };
 const RecordLayout& layout();
 TableDef def(std::function<QString()> path);
+// The same table keeping the history of its records.
+TableDef historyDef(std::function<QString()> path);
 }  // namespace Note
 
 // ORG -> DEPT (by KOD) -> STAFF (by the department's NAME), both cascading.

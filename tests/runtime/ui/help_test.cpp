@@ -28,7 +28,7 @@ TEST_F(HelpTest, MissingTopicSaysSoInsteadOfAnEmptyPage) {
 TEST_F(HelpTest, TopicsOfTheProgramArePresent) {
     for (const char* topic :
          {"Содержание.htm", "Краткое описание.htm", "Контакты.htm", "Форма №2.htm",
-          "Точная настройка печати.htm", "Отчёт за период.htm"}) {
+          "Точная настройка печати.htm", "Отчёт за период.htm", "Резервная копия.htm"}) {
         HelpWindow* help = Help::show(topic);
         EXPECT_FALSE(help->toPlainText().contains("Раздел справки не найден")) << topic;
         EXPECT_GT(help->toPlainText().size(), 100) << topic;
@@ -38,9 +38,11 @@ TEST_F(HelpTest, TopicsOfTheProgramArePresent) {
 TEST_F(HelpTest, TopicsShareOneStyleSheet) {
     HelpWindow* help = Help::show("Контакты.htm");
     QTextBlock heading = help->document()->begin();
-    while (heading.isValid() && heading.text() != QStringLiteral("Контакты")) heading = heading.next();
+    while (heading.isValid() && heading.text() != QStringLiteral("Контакты"))
+        heading = heading.next();
     ASSERT_TRUE(heading.isValid());
-    EXPECT_EQ(heading.begin().fragment().charFormat().foreground().color(), QColor(0x00, 0x67, 0x3a));
+    EXPECT_EQ(heading.begin().fragment().charFormat().foreground().color(),
+              QColor(0x00, 0x67, 0x3a));
 }
 
 TEST_F(HelpTest, OneHelpWindowShowsEachTopicAskedFor) {
