@@ -170,3 +170,26 @@ int SqliteRecordStore::setAside(qint64 position, const QByteArray& image, qint64
                                : rc;
     });
 }
+
+int SqliteRecordStore::appendEntries(const std::vector<HistoryEntry>& entries) {
+    if (readOnly_) return SQLITE_READONLY;
+    return file_.inTransaction([&] {
+        int rc = addHistory();
+        const QByteArray sql = "INSERT INTO \"" + schema_ +
+                               "\".history (id, pos, kind, at, station, os_user, image, rev, "
+                               "origin) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
+        for (const HistoryEntry& entry : entries) {
+            if (rc != SQLITE_OK) break;
+            // A statement of its own each: what one entry leaves NULL stays so.
+            SqlStatement insert = file_.prepare(sql);
+            insert.bind(1, entry.id).bind(2, entry.position).bind(3, static_cast<qint64>(entry.kind));
+            insert.bindText(4, entry.at.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+            insert.bindText(5, entry.author.station).bindText(6, entry.author.user);
+            if (!entry.image.isEmpty()) insert.bindBlob(7, ImageCodec::pack(entry.image));
+            if (entry.revision != kAnyRevision) insert.bind(8, entry.revision);
+            if (entry.origin != 0) insert.bind(9, entry.origin);
+            rc = insert.run();
+        }
+        return rc;
+    });
+}

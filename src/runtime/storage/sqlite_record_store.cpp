@@ -332,3 +332,28 @@ int SqliteRecordStore::rewriteKeyValues(const std::vector<qint64>& positions) {
     }
     return SQLITE_OK;
 }
+
+int SqliteRecordStore::appendStored(const std::vector<StoredRecord>& records) {
+    if (readOnly_) return SQLITE_READONLY;
+    return file_.inTransaction([&] {
+        int rc = def_.keepsHistory ? addHistory() : SQLITE_OK;
+        const bool counted = hasHistory();
+        QByteArray columns = counted ? "pos, image, rev" : "pos, image";
+        QByteArray values = counted ? "?1, ?2, ?3" : "?1, ?2";
+        for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key) {
+            columns += ", " + keyColumnName(key);
+            values += ", ?" + QByteArray::number(key + 4);
+        }
+        // AUTOINCREMENT keeps the largest position it met: later ones come after.
+        const QByteArray sql = "INSERT INTO " + table_ + " (" + columns + ") VALUES (" + values + ")";
+        for (const StoredRecord& record : records) {
+            if (rc != SQLITE_OK) break;
+            SqlStatement insert = file_.prepare(sql);
+            insert.bind(1, record.position).bindBlob(2, ImageCodec::pack(record.image));
+            if (counted) insert.bind(3, std::max<qint64>(record.revision, 0));
+            bindKeys(insert, 4, record.image);
+            rc = insert.run();
+        }
+        return rc;
+    });
+}

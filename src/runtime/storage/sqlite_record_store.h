@@ -35,6 +35,7 @@ public:
     int scanRecords() override;
     int findWrongKeyValues(std::vector<qint64>& positions) override;
     int rewriteKeyValues(const std::vector<qint64>& positions) override;
+    int appendStored(const std::vector<StoredRecord>& records) override;
     ChangeHistory* history() override { return def_.keepsHistory ? this : nullptr; }
 
     // ChangeHistory, in sqlite_change_history.cpp.
@@ -44,6 +45,7 @@ public:
     int bringBack(qint64 position, const QByteArray& image, qint64 origin,
                   StoredRecord& added) override;
     int setAside(qint64 position, const QByteArray& image, qint64 revision, qint64& id) override;
+    int appendEntries(const std::vector<HistoryEntry>& entries) override;
 
     // The highest stored position, 0 when there are none.
     int highestPosition(qint64& position);

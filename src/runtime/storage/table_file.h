@@ -13,7 +13,8 @@
 // manager; the rest answer result codes as RecordStore does.
 class TableFile {
 public:
-    // Opens the table at path in the store the path names (an SQLite file),
+    // Opens the table at path in the store the path names (an SQLite file,
+    // or a table on a PostgreSQL server: see PgLocation),
     // read-only after "Access Denied" when write access is refused. A missing
     // table is created for the uses that create one (createsTable); for the
     // others it reads as a new table would, and nothing is created. The keys are not looked at
