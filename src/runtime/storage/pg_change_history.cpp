@@ -88,6 +88,7 @@ int PgRecordStore::collectEntries(const QByteArray& sql, const PgParams& params,
 }
 
 int PgRecordStore::entries(qint64 position, int limit, std::vector<HistoryEntry>& out) {
+    if (!hasHistory()) return SQLITE_OK;
     const QByteArray bound = limit < 0 ? QByteArray() : " LIMIT " + QByteArray::number(limit);
     if (position == 0) return collectEntries(entryColumns() + " ORDER BY id DESC" + bound, {}, out);
     return collectEntries(entryColumns() + " WHERE pos = $1 ORDER BY id DESC" + bound,
@@ -95,6 +96,7 @@ int PgRecordStore::entries(qint64 position, int limit, std::vector<HistoryEntry>
 }
 
 int PgRecordStore::entry(qint64 id, HistoryEntry& out) {
+    if (!hasHistory()) return SQLITE_NOTFOUND;
     std::vector<HistoryEntry> found;
     const int rc = collectEntries(entryColumns() + " WHERE id = $1", PgParams().add(id), found);
     if (rc != SQLITE_OK) return rc;
@@ -104,6 +106,7 @@ int PgRecordStore::entry(qint64 id, HistoryEntry& out) {
 }
 
 int PgRecordStore::deleted(std::vector<HistoryEntry>& out) {
+    if (!hasHistory()) return SQLITE_OK;
     return collectEntries(entryColumns() + " AS h WHERE kind = 3 AND id = (SELECT max(id) FROM " +
                               names_.history + " WHERE pos = h.pos) AND NOT EXISTS (SELECT 1 FROM " +
                               names_.records + " WHERE pos = h.pos) ORDER BY id DESC",
@@ -117,7 +120,9 @@ int PgRecordStore::bringBack(qint64 position, const QByteArray& image, qint64 or
         // Past every revision a reader of the record before its deletion may
         // still hold: each of its changes has its entry.
         qint64 revision = 0;
-        int rc = single("SELECT count(*) FROM " + names_.history + " WHERE pos = $1",
+        int rc = addHistory();
+        if (rc == SQLITE_OK)
+            rc = single("SELECT count(*) FROM " + names_.history + " WHERE pos = $1",
                         PgParams().add(position), revision);
         if (rc != SQLITE_OK) return rc;
         QByteArray values = "$1, $2, $3";
@@ -138,8 +143,11 @@ int PgRecordStore::bringBack(qint64 position, const QByteArray& image, qint64 or
 int PgRecordStore::setAside(qint64 position, const QByteArray& image, qint64 revision,
                             qint64& id) {
     if (readOnly_) return SQLITE_READONLY;
-    return file_.inTransaction(
-        [&] { return writeEntry(ChangeKind::SetAside, position, image, revision, 0, &id); });
+    return file_.inTransaction([&] {
+        const int rc = addHistory();
+        return rc == SQLITE_OK ? writeEntry(ChangeKind::SetAside, position, image, revision, 0, &id)
+                               : rc;
+    });
 }
 
 int PgRecordStore::appendEntries(const std::vector<HistoryEntry>& entries) {
@@ -169,7 +177,9 @@ int PgRecordStore::appendEntries(const std::vector<HistoryEntry>& entries) {
         last = std::max(last, entry.id);
     }
     return file_.inTransaction([&] {
-        int rc = file_.connection().copyIn(
+        int rc = addHistory();
+        if (rc == SQLITE_OK)
+            rc = file_.connection().copyIn(
             "COPY " + names_.history +
                 " (id, pos, kind, at, station, os_user, image, rev, origin) FROM STDIN (FORMAT "
                 "binary)",

@@ -29,9 +29,29 @@ void PgRecordStore::addKeys(PgParams& params, const QByteArray& image) const {
         params.add(keyColumn(record, key.field));
 }
 
-QByteArray PgRecordStore::selectRecords() const {
-    return "SELECT pos, image, " + QByteArray(def_.keepsHistory ? "rev" : "-1::bigint") +
-           " FROM " + names_.records;
+QByteArray PgRecordStore::selectRecords() {
+    return "SELECT pos, image, " + QByteArray(hasHistory() ? "rev" : "-1::bigint") + " FROM " +
+           names_.records;
+}
+
+bool PgRecordStore::hasHistory() {
+    if (!def_.keepsHistory) return false;
+    if (layout_ != Layout::Unknown) return layout_ == Layout::WithHistory;
+    qint64 present = 0;
+    if (single("SELECT to_regclass($1) IS NOT NULL",
+               PgParams().addText(QString::fromUtf8(names_.history)), present) != SQLITE_OK)
+        return false;
+    layout_ = present ? Layout::WithHistory : Layout::Plain;
+    return present;
+}
+
+int PgRecordStore::addHistory() {
+    // Under the table's write lock nobody else can be adding it.
+    forgetLayout();
+    if (!def_.keepsHistory || hasHistory()) return SQLITE_OK;
+    const int rc = file_.connection().script(PgSchema::historyScript(names_));
+    forgetLayout();
+    return rc;
 }
 
 int PgRecordStore::single(const QByteArray& sql, const PgParams& params, qint64& value) {
@@ -45,7 +65,8 @@ int PgRecordStore::single(const QByteArray& sql, const PgParams& params, qint64&
 int PgRecordStore::insert(const QByteArray& image, qint64& position) {
     if (readOnly_) return SQLITE_READONLY;
     return file_.inTransaction([&] {
-        int rc = insertRecord(image, position);
+        int rc = addHistory();
+        if (rc == SQLITE_OK) rc = insertRecord(image, position);
         if (rc == SQLITE_OK && def_.keepsHistory)
             rc = writeEntry(ChangeKind::Insert, position, {}, 0, 0);
         return rc;
@@ -55,7 +76,9 @@ int PgRecordStore::insert(const QByteArray& image, qint64& position) {
 int PgRecordStore::update(qint64 position, const QByteArray& image, qint64& revision) {
     if (readOnly_) return SQLITE_READONLY;
     return file_.inTransaction([&] {
-        int rc = def_.keepsHistory ? keepStored(ChangeKind::Change, position, revision) : SQLITE_OK;
+        int rc = addHistory();
+        if (rc == SQLITE_OK && def_.keepsHistory)
+            rc = keepStored(ChangeKind::Change, position, revision);
         if (rc == SQLITE_OK) rc = writeRecord(position, image, revision);
         return rc;
     });
@@ -64,8 +87,9 @@ int PgRecordStore::update(qint64 position, const QByteArray& image, qint64& revi
 int PgRecordStore::remove(qint64 position) {
     if (readOnly_) return SQLITE_READONLY;
     return file_.inTransaction([&] {
-        int rc = def_.keepsHistory ? keepStored(ChangeKind::Delete, position, kAnyRevision)
-                                   : SQLITE_OK;
+        int rc = addHistory();
+        if (rc == SQLITE_OK && def_.keepsHistory)
+            rc = keepStored(ChangeKind::Delete, position, kAnyRevision);
         if (rc == SQLITE_OK) rc = deleteRecord(position);
         return rc;
     });
@@ -102,7 +126,7 @@ int PgRecordStore::writeRecord(qint64 position, const QByteArray& image, qint64&
         params, &result);
     if (rc != SQLITE_OK) return rc;
     if (result.rows() == 0) return SQLITE_NOTFOUND;
-    revision = def_.keepsHistory ? result.integer(0, 0) : kAnyRevision;
+    revision = hasHistory() ? result.integer(0, 0) : kAnyRevision;
     return SQLITE_OK;
 }
 
@@ -346,7 +370,9 @@ int PgRecordStore::appendStored(const std::vector<StoredRecord>& records) {
         last = std::max(last, record.position);
     }
     return file_.inTransaction([&] {
-        int rc = file_.connection().copyIn("COPY " + names_.records + " (pos, rev, image" +
+        int rc = addHistory();
+        if (rc == SQLITE_OK)
+            rc = file_.connection().copyIn("COPY " + names_.records + " (pos, rev, image" +
                                                keyList() + ") FROM STDIN (FORMAT binary)",
                                            rows);
         if (rc == SQLITE_OK) rc = movePast(names_.records, "pos", last);
@@ -370,8 +396,10 @@ int PgRecordStore::appendImages(const std::vector<QByteArray>& images) {
             row.add(keyColumn(buffer, key.field));
         rows.push_back(row.take());
     }
-    rc = file_.connection().copyIn(
-        "COPY " + names_.records + " (image" + keyList() + ") FROM STDIN (FORMAT binary)", rows);
+    rc = addHistory();
+    if (rc == SQLITE_OK)
+        rc = file_.connection().copyIn(
+            "COPY " + names_.records + " (image" + keyList() + ") FROM STDIN (FORMAT binary)", rows);
     if (rc != SQLITE_OK || !def_.keepsHistory) return rc;
     // The history tells of these records as of any others added.
     const ChangeAuthor& author = file_.author();

@@ -48,17 +48,28 @@ public:
     int setAside(qint64 position, const QByteArray& image, qint64 revision, qint64& id) override;
     int appendEntries(const std::vector<HistoryEntry>& entries) override;
 
+    // Whether the table holds its history is asked again before the next
+    // use: a rollback may have taken it out again.
+    void forgetLayout() { layout_ = Layout::Unknown; }
+
     // Adds records made elsewhere at new positions, with their Insert
     // entries; inside the caller's transaction.
     int appendImages(const std::vector<QByteArray>& images);
 
 private:
+    enum class Layout { Unknown, Plain, WithHistory };
+
+    // Whether the table has its history yet: one made by a definition that
+    // kept none gains it with its first change.
+    bool hasHistory();
+    // Adds it when missing; inside a write transaction.
+    int addHistory();
     // Every record, batch by batch in stored order, with its key columns.
     int scanAll(const std::function<int(const PgResult&, int row)>& visit);
     void addKeys(PgParams& params, const QByteArray& image) const;
     QByteArray keyList() const;  // ", k0, k1 ..."
     // "SELECT pos, image, <revision> FROM <table>"
-    QByteArray selectRecords() const;
+    QByteArray selectRecords();
     // Up to limit intact records (-1: all) the query gives, in its order;
     // damaged ones passed over and told in the answer.
     int collect(const QByteArray& sql, const PgParams& params, int limit,
@@ -86,4 +97,5 @@ private:
     const TableDef& def_;
     PgNames names_;
     bool readOnly_;
+    Layout layout_ = Layout::Unknown;
 };

@@ -39,6 +39,9 @@ QByteArray folderScript(const PgNames& names);
 // Creates the table itself, which must not yet exist; its row in
 // vetdocs_tables is added apart.
 QByteArray tableScript(const PgNames& names, const TableDef& def);
+// Adds the history to a table made without one (by a definition that kept
+// none); idempotent.
+QByteArray historyScript(const PgNames& names);
 // The index of a key, and a script that builds them all anew, the missing
 // ones included.
 QByteArray indexName(const PgNames& names, int key);

@@ -119,6 +119,9 @@ void PgTableFile::rollback() {
         connection_->setInTransaction(false);
     }
     --depth_;
+    records_->forgetLayout();
+    for (const auto& store : attached_)
+        store->forgetLayout();
 }
 
 int PgTableFile::inTransaction(const std::function<int()>& work) {

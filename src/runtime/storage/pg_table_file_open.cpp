@@ -67,18 +67,13 @@ int foreignReason(PgConnection& connection, const PgNames& names, const TableDef
     return SQLITE_OK;
 }
 
-// Whether the role may change the table, and its history with it.
-int mayWrite(PgConnection& connection, const PgNames& names, bool history, bool& allowed) {
-    QByteArray sql = "SELECT has_table_privilege($1, 'INSERT') AND has_table_privilege($1, "
-                     "'UPDATE') AND has_table_privilege($1, 'DELETE')";
-    PgParams params;
-    params.addText(QString::fromUtf8(names.records));
-    if (history) {
-        sql += " AND has_table_privilege($2, 'INSERT')";
-        params.addText(QString::fromUtf8(names.history));
-    }
+// Whether the role may change the table.
+int mayWrite(PgConnection& connection, const PgNames& names, bool& allowed) {
     PgResult result;
-    const int rc = connection.query(sql, params, &result);
+    const int rc = connection.query(
+        "SELECT has_table_privilege($1, 'INSERT') AND has_table_privilege($1, 'UPDATE') AND "
+        "has_table_privilege($1, 'DELETE')",
+        PgParams().addText(QString::fromUtf8(names.records)), &result);
     allowed = rc == SQLITE_OK && result.rows() == 1 && result.integer(0, 0) != 0;
     return rc;
 }
@@ -161,8 +156,7 @@ std::unique_ptr<TableFile> PgTableFile::open(const TableDef& def, const QString&
         return nullptr;
     }
     bool allowed = false;
-    result = mayWrite(*connection, PgNames(location->schema, location->table), def.keepsHistory,
-                      allowed);
+    result = mayWrite(*connection, PgNames(location->schema, location->table), allowed);
     if (result != SQLITE_OK) {
         reportStorageError(errors, ErrorCode::OpenError, messageName, result, def, {});
         return nullptr;
