@@ -22,6 +22,9 @@ public:
                                            const QString& messageName, TableUse use,
                                            ErrorManager& errors, int& result);
 
+    // As TableFile::isMissing.
+    static bool isMissing(const QString& path);
+
     bool isReadOnly() const override { return readOnly_; }
     RecordStore& records() override { return *records_; }
     void setAuthor(const ChangeAuthor& author) override { author_ = author; }

@@ -111,6 +111,17 @@ int PgTableFile::prepareTable(PgConnection& connection, const PgNames& names,
     return exists ? foreignReason(connection, names, def, foreign) : SQLITE_OK;
 }
 
+bool PgTableFile::isMissing(const QString& path) {
+    const std::optional<PgLocation> location = PgLocation::parse(path);
+    int rc = SQLITE_OK;
+    QString reason;
+    const std::unique_ptr<PgConnection> connection =
+        location ? PgConnection::open(*location, rc, reason) : nullptr;
+    bool exists = true;
+    if (connection) tableExists(*connection, PgNames(location->schema, location->table), exists);
+    return !exists;
+}
+
 std::unique_ptr<TableFile> PgTableFile::open(const TableDef& def, const QString& path,
                                              const QString& messageName, TableUse use,
                                              ErrorManager& errors, int& result) {

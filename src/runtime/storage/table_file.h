@@ -23,6 +23,10 @@ public:
     static std::unique_ptr<TableFile> open(const TableDef& def, const QString& path,
                                            const QString& messageName, TableUse use,
                                            ErrorManager& errors, int& result);
+    // Whether nothing stands at path yet: no file, or no such table on its
+    // server. A server that cannot be reached counts as there: opening
+    // tells why it cannot be used.
+    static bool isMissing(const QString& path);
     virtual ~TableFile() = default;
     TableFile(const TableFile&) = delete;
     TableFile& operator=(const TableFile&) = delete;
