@@ -6,8 +6,8 @@
 #include "data/data_folder.h"
 #include "data/schema.h"
 #include "runtime/storage/pg_location.h"
-#include "runtime/storage/table_file.h"
 #include "runtime/storage/sqlite_salvage.h"
+#include "runtime/storage/table_file.h"
 #include "runtime/storage/table_set.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "data/data_folder.h"
 #include "runtime/core/output_file.h"
 #include "runtime/storage/pg_location.h"
-#include "runtime/storage/table_file.h"
 #include "runtime/storage/table_access.h"
+#include "runtime/storage/table_file.h"
 
 namespace CommandSupport {
 

@@ -59,7 +59,8 @@ QString pgServerBinaries() {
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("initdb"));
     if (!onPath.isEmpty()) return QFileInfo(onPath).absolutePath();
     // Debian keeps them per major version; the newest one wins.
-    QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QStringList versions =
+        QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     QCollator numeric;
     numeric.setNumericMode(true);
     std::sort(versions.begin(), versions.end(), numeric);
@@ -81,8 +82,9 @@ PgCluster& PgCluster::shared() {
     // that the test programs find it running and leave it so.
     static PgCluster cluster([] {
         const QString named = qEnvironmentVariable("VETDOCS_TEST_PG");
-        return named.isEmpty() ? QDir::temp().filePath(QStringLiteral("vetdocs-test-pg-%1").arg(getuid()))
-                               : named;
+        return named.isEmpty()
+                   ? QDir::temp().filePath(QStringLiteral("vetdocs-test-pg-%1").arg(getuid()))
+                   : named;
     }());
     return cluster;
 }
@@ -115,35 +117,38 @@ QString PgCluster::start() {
     if (pgCtl({QStringLiteral("status"), QStringLiteral("-D"), dataFolder()}).isEmpty()) return {};
     if (!QFileInfo::exists(dataFolder() + QStringLiteral("/PG_VERSION"))) {
         QDir(dataFolder()).removeRecursively();
-        const QString failure = runProgram(
-            asServerUser(pgServerBinaries() + QStringLiteral("/initdb"),
-                         {QStringLiteral("-D"), dataFolder(), QStringLiteral("-U"),
-                          QStringLiteral("postgres"), QStringLiteral("--auth=trust"),
-                          QStringLiteral("--no-sync"), QStringLiteral("-E"), QStringLiteral("UTF8"),
-                          QStringLiteral("--locale=C")}),
-            folder_);
+        const QString failure =
+            runProgram(asServerUser(pgServerBinaries() + QStringLiteral("/initdb"),
+                                    {QStringLiteral("-D"), dataFolder(), QStringLiteral("-U"),
+                                     QStringLiteral("postgres"), QStringLiteral("--auth=trust"),
+                                     QStringLiteral("--no-sync"), QStringLiteral("-E"),
+                                     QStringLiteral("UTF8"), QStringLiteral("--locale=C")}),
+                       folder_);
         if (!failure.isEmpty()) return failure;
     }
     // Throwaway data: nothing waits for the disk.
     const QString options =
-        QStringLiteral("-c listen_addresses='' -c unix_socket_directories='%1' -c fsync=off "
-                       "-c synchronous_commit=off -c full_page_writes=off -c max_connections=200")
+        QStringLiteral(
+            "-c listen_addresses='' -c unix_socket_directories='%1' -c fsync=off "
+            "-c synchronous_commit=off -c full_page_writes=off -c max_connections=200")
             .arg(folder_);
-    const QString failure = pgCtl({QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-D"),
-                                   dataFolder(), QStringLiteral("-l"), folder_ + QStringLiteral("/server.log"),
-                                   QStringLiteral("-o"), options});
+    const QString failure =
+        pgCtl({QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-D"), dataFolder(),
+               QStringLiteral("-l"), folder_ + QStringLiteral("/server.log"), QStringLiteral("-o"),
+               options});
     if (!failure.isEmpty()) {
         QFile log(folder_ + QStringLiteral("/server.log"));
         log.open(QIODevice::ReadOnly);
-        return failure + QStringLiteral("\nserver log:\n") + QString::fromLocal8Bit(log.readAll().right(2000));
+        return failure + QStringLiteral("\nserver log:\n") +
+               QString::fromLocal8Bit(log.readAll().right(2000));
     }
     startedHere_ = true;
     return {};
 }
 
 QString PgCluster::stop() {
-    return pgCtl({QStringLiteral("stop"), QStringLiteral("-w"), QStringLiteral("-m"), QStringLiteral("immediate"),
-                  QStringLiteral("-D"), dataFolder()});
+    return pgCtl({QStringLiteral("stop"), QStringLiteral("-w"), QStringLiteral("-m"),
+                  QStringLiteral("fast"), QStringLiteral("-D"), dataFolder()});
 }
 
 QString PgCluster::uri(const QString& database, const QString& user) const {
@@ -153,7 +158,8 @@ QString PgCluster::uri(const QString& database, const QString& user) const {
 PGconn* PgCluster::connect(const QString& database) const {
     PGconn* conn = PQconnectdb(uri(database).toUtf8().constData());
     // "drop cascades to ..." is no news to a test.
-    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
     return conn;
 }
 

@@ -26,7 +26,7 @@ public:
 
     // Makes the cluster and starts it unless it runs; blank when it runs.
     QString start();
-    // Stops it at once, as a crash or an administrator would.
+    // Stops it as an administrator would: connections are cut at once.
     QString stop();
     // Leaves it running after this object is gone.
     void keepRunning() { keep_ = true; }

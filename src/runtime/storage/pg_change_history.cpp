@@ -108,7 +108,8 @@ int PgRecordStore::entry(qint64 id, HistoryEntry& out) {
 int PgRecordStore::deleted(std::vector<HistoryEntry>& out) {
     if (!hasHistory()) return SQLITE_OK;
     return collectEntries(entryColumns() + " AS h WHERE kind = 3 AND id = (SELECT max(id) FROM " +
-                              names_.history + " WHERE pos = h.pos) AND NOT EXISTS (SELECT 1 FROM " +
+                              names_.history +
+                              " WHERE pos = h.pos) AND NOT EXISTS (SELECT 1 FROM " +
                               names_.records + " WHERE pos = h.pos) ORDER BY id DESC",
                           {}, out);
 }
@@ -140,8 +141,7 @@ int PgRecordStore::bringBack(qint64 position, const QByteArray& image, qint64 or
     });
 }
 
-int PgRecordStore::setAside(qint64 position, const QByteArray& image, qint64 revision,
-                            qint64& id) {
+int PgRecordStore::setAside(qint64 position, const QByteArray& image, qint64 revision, qint64& id) {
     if (readOnly_) return SQLITE_READONLY;
     return file_.inTransaction([&] {
         const int rc = addHistory();
@@ -180,10 +180,10 @@ int PgRecordStore::appendEntries(const std::vector<HistoryEntry>& entries) {
         int rc = addHistory();
         if (rc == SQLITE_OK)
             rc = file_.connection().copyIn(
-            "COPY " + names_.history +
-                " (id, pos, kind, at, station, os_user, image, rev, origin) FROM STDIN (FORMAT "
-                "binary)",
-            rows);
+                "COPY " + names_.history +
+                    " (id, pos, kind, at, station, os_user, image, rev, origin) FROM STDIN (FORMAT "
+                    "binary)",
+                rows);
         if (rc == SQLITE_OK) rc = movePast(names_.history, "id", last);
         return rc;
     });

@@ -157,12 +157,15 @@ int PgConnection::reconnect() {
 int PgConnection::answer(PGresult* result, ExecStatusType expected) {
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     lastStatus_ = result ? QByteArray(PQcmdStatus(result)) : QByteArray();
-    if (status == expected || (expected == PGRES_TUPLES_OK && status == PGRES_COMMAND_OK))
-        return SQLITE_OK;
-    lastError_ = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn_))
-                     .trimmed();
-    if (PQstatus(conn_) != CONNECTION_OK) return kServerGone;
-    return pgResultCode(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr);
+    // A statement that answers rows or none, whichever it is.
+    const bool ran = status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+    if (status == expected || (ran && expected != PGRES_COPY_IN)) return SQLITE_OK;
+    lastError_ =
+        QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn_)).trimmed();
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    // An error the server did not send itself: the connection failed.
+    if (PQstatus(conn_) != CONNECTION_OK || !state || !*state) return kServerGone;
+    return pgResultCode(state);
 }
 
 int PgConnection::exec(const QByteArray& sql, const PgParams& params, PgResult* result) {
@@ -214,7 +217,8 @@ int PgConnection::copyIn(const QByteArray& sql, const std::vector<QByteArray>& r
     for (const QByteArray& row : rows) {
         block += row;
         if (block.size() > (1 << 20)) {
-            sent = sent && PQputCopyData(conn_, block.constData(), static_cast<int>(block.size())) == 1;
+            sent = sent &&
+                   PQputCopyData(conn_, block.constData(), static_cast<int>(block.size())) == 1;
             block.clear();
         }
     }

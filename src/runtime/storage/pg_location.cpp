@@ -42,9 +42,9 @@ std::optional<PgLocation> PgLocation::parse(const QString& location) {
     result.host =
         orDefault(url.host().isEmpty() ? queryValue(query, QStringLiteral("host")) : url.host(),
                   "PGHOST", QStringLiteral("localhost"));
-    result.port = orDefault(url.port() > 0 ? QString::number(url.port())
-                                           : queryValue(query, QStringLiteral("port")),
-                            "PGPORT", QStringLiteral("5432"));
+    result.port = orDefault(
+        url.port() > 0 ? QString::number(url.port()) : queryValue(query, QStringLiteral("port")),
+        "PGPORT", QStringLiteral("5432"));
     QString database = url.path(QUrl::FullyDecoded).mid(1);
     if (database.isEmpty()) database = queryValue(query, QStringLiteral("dbname"));
     result.database = orDefault(database, "PGDATABASE",
@@ -58,8 +58,7 @@ QString PgLocation::refusal(const QString& folder) {
         return QStringLiteral(
             "Адрес сервера БД записан неверно. Образец: "
             "postgresql://пользователь@сервер:5432/база?schema=схема");
-    if (!url.password().isEmpty() ||
-        QUrlQuery(url).hasQueryItem(QStringLiteral("password")))
+    if (!url.password().isEmpty() || QUrlQuery(url).hasQueryItem(QStringLiteral("password")))
         return QStringLiteral(
             "В адресе сервера БД не должно быть пароля: адрес виден в списке БД и в "
             "сообщениях. Уберите пароль из адреса и укажите его в файле ~/.pgpass "
@@ -78,7 +77,8 @@ QString PgLocation::folderOf(const QString& location) {
 }
 
 QString PgLocation::readable() const {
-    QString text = QStringLiteral("сервер %1:%2, база %3, схема %4").arg(host, port, database, schema);
+    QString text =
+        QStringLiteral("сервер %1:%2, база %3, схема %4").arg(host, port, database, schema);
     if (!table.isEmpty()) text += QStringLiteral(", таблица ") + table;
     return text;
 }

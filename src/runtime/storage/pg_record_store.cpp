@@ -103,9 +103,8 @@ int PgRecordStore::insertRecord(const QByteArray& image, qint64& position) {
     params.addBytes(ImageCodec::pack(image));
     addKeys(params, image);
     PgResult result;
-    const int rc = file_.connection().exec("INSERT INTO " + names_.records + " (image" +
-                                               keyList() + ") VALUES (" + values +
-                                               ") RETURNING pos",
+    const int rc = file_.connection().exec("INSERT INTO " + names_.records + " (image" + keyList() +
+                                               ") VALUES (" + values + ") RETURNING pos",
                                            params, &result);
     if (rc == SQLITE_OK) position = result.integer(0, 0);
     return rc;
@@ -120,10 +119,10 @@ int PgRecordStore::writeRecord(qint64 position, const QByteArray& image, qint64&
     addKeys(params, image);
     params.add(position);
     PgResult result;
-    const int rc = file_.connection().exec(
-        "UPDATE " + names_.records + " SET " + assignments + " WHERE pos = $" +
-            QByteArray::number(params.size()) + " RETURNING rev",
-        params, &result);
+    const int rc = file_.connection().exec("UPDATE " + names_.records + " SET " + assignments +
+                                               " WHERE pos = $" +
+                                               QByteArray::number(params.size()) + " RETURNING rev",
+                                           params, &result);
     if (rc != SQLITE_OK) return rc;
     if (result.rows() == 0) return SQLITE_NOTFOUND;
     revision = hasHistory() ? result.integer(0, 0) : kAnyRevision;
@@ -206,9 +205,9 @@ int PgRecordStore::countBefore(int key, const StoredRecord* row, qint64& records
 
 int PgRecordStore::highest(int key, qint64& value) {
     const QByteArray column = 'k' + QByteArray::number(key);
-    return single("SELECT max(" + column + ") FROM " + names_.records + " WHERE " + column +
-                      " IS NOT NULL",
-                  {}, value);
+    return single(
+        "SELECT max(" + column + ") FROM " + names_.records + " WHERE " + column + " IS NOT NULL",
+        {}, value);
 }
 
 int PgRecordStore::read(const ReadRequest& request, std::vector<StoredRecord>& out) {
@@ -292,11 +291,10 @@ int PgRecordStore::scanKeys() {
 int PgRecordStore::scanAll(const std::function<int(const PgResult&, int row)>& visit) {
     for (qint64 after = 0;;) {
         PgResult result;
-        const int rc = file_.connection().query("SELECT pos, image" + keyList() + " FROM " +
-                                                    names_.records +
-                                                    " WHERE pos > $1 ORDER BY pos LIMIT " +
-                                                    QByteArray::number(kScanBatch),
-                                                PgParams().add(after), &result);
+        const int rc = file_.connection().query(
+            "SELECT pos, image" + keyList() + " FROM " + names_.records +
+                " WHERE pos > $1 ORDER BY pos LIMIT " + QByteArray::number(kScanBatch),
+            PgParams().add(after), &result);
         if (rc != SQLITE_OK) return rc;
         for (int row = 0; row < result.rows(); ++row)
             if (const int visited = visit(result, row); visited != SQLITE_OK) return visited;
@@ -348,7 +346,10 @@ int PgRecordStore::movePast(const QByteArray& table, const char* column, qint64 
     return file_.connection().exec(
         "SELECT setval(s::regclass, greatest($1, coalesce(pg_sequence_last_value(s::regclass), "
         "0))) FROM pg_get_serial_sequence($2, $3) AS s",
-        PgParams().add(value).addText(QString::fromUtf8(table)).addText(QString::fromLatin1(column)));
+        PgParams()
+            .add(value)
+            .addText(QString::fromUtf8(table))
+            .addText(QString::fromLatin1(column)));
 }
 
 int PgRecordStore::appendStored(const std::vector<StoredRecord>& records) {
@@ -399,7 +400,8 @@ int PgRecordStore::appendImages(const std::vector<QByteArray>& images) {
     rc = addHistory();
     if (rc == SQLITE_OK)
         rc = file_.connection().copyIn(
-            "COPY " + names_.records + " (image" + keyList() + ") FROM STDIN (FORMAT binary)", rows);
+            "COPY " + names_.records + " (image" + keyList() + ") FROM STDIN (FORMAT binary)",
+            rows);
     if (rc != SQLITE_OK || !def_.keepsHistory) return rc;
     // The history tells of these records as of any others added.
     const ChangeAuthor& author = file_.author();

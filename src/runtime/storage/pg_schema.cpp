@@ -19,38 +19,40 @@ QByteArray applicationName(const PgNames& names) {
     return ("vetdocs " + names.schema + u'.' + names.table).toUtf8().replace('\'', "").left(63);
 }
 
-QByteArray folderScript(const PgNames& names) {
+std::vector<FolderPart> folderParts(const PgNames& names) {
     const QByteArray s = pgQuoted(names.schema);
+    const auto literal = [](QByteArray text) { return '\'' + text.replace('\'', "''") + '\''; };
     // The counter is raised with the owner's rights, so that a station's
     // role needs no right on vetdocs_tables to change a table.
-    return "CREATE SCHEMA IF NOT EXISTS " + s +
-           ";"
-           "CREATE TABLE IF NOT EXISTS " +
-           names.tables +
-           " (name text PRIMARY KEY, label text NOT NULL, signature text NOT NULL, "
-           "keys text NOT NULL, version bigint NOT NULL DEFAULT 0);"
-           "CREATE OR REPLACE FUNCTION " +
-           s +
-           ".vetdocs_changed() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
-           "SET search_path = pg_catalog AS $f$ DECLARE v bigint; BEGIN "
-           "UPDATE " +
-           names.tables +
-           " SET version = version + 1 WHERE name = TG_TABLE_NAME RETURNING version INTO v; "
-           "PERFORM pg_notify('" +
-           kChannel +
-           "', TG_TABLE_SCHEMA || '.' || TG_TABLE_NAME || ' ' || v); "
-           "RETURN NULL; END $f$;";
+    return {
+        {"SELECT to_regnamespace(" + literal(s) + ") IS NOT NULL", "CREATE SCHEMA " + s},
+        {"SELECT to_regclass(" + literal(names.tables) + ") IS NOT NULL",
+         "CREATE TABLE " + names.tables +
+             " (name text PRIMARY KEY, label text NOT NULL, signature text NOT NULL, "
+             "keys text NOT NULL, version bigint NOT NULL DEFAULT 0)"},
+        {"SELECT to_regprocedure(" + literal(s + ".vetdocs_changed()") + ") IS NOT NULL",
+         "CREATE FUNCTION " + s +
+             ".vetdocs_changed() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
+             "SET search_path = pg_catalog AS $f$ DECLARE v bigint; BEGIN "
+             "UPDATE " +
+             names.tables +
+             " SET version = version + 1 WHERE name = TG_TABLE_NAME RETURNING version INTO v; "
+             "PERFORM pg_notify('" +
+             kChannel +
+             "', TG_TABLE_SCHEMA || '.' || TG_TABLE_NAME || ' ' || v); "
+             "RETURN NULL; END $f$"},
+    };
 }
 
 QByteArray indexName(const PgNames& names, int key) {
     return pgQuoted(names.table + QStringLiteral("_key") + QString::number(key));
 }
 
+namespace {
+
 QByteArray uniqueName(const PgNames& names, int key) {
     return pgQuoted(names.table + QStringLiteral("_unique") + QString::number(key));
 }
-
-namespace {
 
 QByteArray keyIndexes(const PgNames& names, const TableDef& def) {
     QByteArray script;
@@ -60,7 +62,8 @@ QByteArray keyIndexes(const PgNames& names, const TableDef& def) {
         script += "CREATE INDEX " + indexName(names, key) + " ON " + names.records + " (" + k +
                   ", pos) WHERE " + k + " IS NOT NULL;";
         if (def.keys[key].unique)
-            script += "CREATE UNIQUE INDEX " + uniqueName(names, key) + " ON " + names.records + " (" + k + ") WHERE " + k + " IS NOT NULL;";
+            script += "CREATE UNIQUE INDEX " + uniqueName(names, key) + " ON " + names.records +
+                      " (" + k + ") WHERE " + k + " IS NOT NULL;";
     }
     return script;
 }
@@ -76,8 +79,8 @@ QByteArray historyScript(const PgNames& names) {
            pgQuoted(names.table + QStringLiteral("_history_pos")) + " ON " + names.history +
            " (pos, id);"
            "CREATE INDEX IF NOT EXISTS " +
-           pgQuoted(names.table + QStringLiteral("_history_deletions")) + " ON " +
-           names.history + " (id) WHERE kind = 3;";
+           pgQuoted(names.table + QStringLiteral("_history_deletions")) + " ON " + names.history +
+           " (id) WHERE kind = 3;";
 }
 
 QByteArray tableScript(const PgNames& names, const TableDef& def) {

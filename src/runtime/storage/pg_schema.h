@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 #include "runtime/storage/table_def.h"
 
@@ -34,8 +35,14 @@ inline constexpr const char* kChannel = "vetdocs";
 // What the connections holding the table call themselves:
 // "vetdocs schema.table", quotes left out.
 QByteArray applicationName(const PgNames& names);
-// Creates what the schema needs for any table; idempotent.
-QByteArray folderScript(const PgNames& names);
+// What the schema needs for any table, each with the query that says
+// whether it is there yet (an object owned by another role must not be
+// made anew).
+struct FolderPart {
+    QByteArray present;  // SELECT <true when there>
+    QByteArray creation;
+};
+std::vector<FolderPart> folderParts(const PgNames& names);
 // Creates the table itself, which must not yet exist; its row in
 // vetdocs_tables is added apart.
 QByteArray tableScript(const PgNames& names, const TableDef& def);

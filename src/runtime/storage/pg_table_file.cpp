@@ -39,9 +39,9 @@ int PgTableFile::setUpSession() {
 
 int PgTableFile::readVersion() {
     PgResult result;
-    const int rc = connection_->exec("SELECT version FROM " + records_->names().tables +
-                                         " WHERE name = $1",
-                                     PgParams().addText(records_->names().table), &result);
+    const int rc =
+        connection_->exec("SELECT version FROM " + records_->names().tables + " WHERE name = $1",
+                          PgParams().addText(records_->names().table), &result);
     if (rc == SQLITE_OK && result.rows() == 1) version_ = std::max(version_, result.integer(0, 0));
     return rc;
 }

@@ -21,8 +21,12 @@ int tableExists(PgConnection& connection, const PgNames& names, bool& exists) {
 
 int createTable(PgConnection& connection, const PgNames& names, const TableDef& def,
                 bool& created) {
-    int rc = connection.script(QByteArray("BEGIN; ") + kCreationLock + ';' +
-                               PgSchema::folderScript(names));
+    int rc = connection.script(QByteArray("BEGIN; ") + kCreationLock);
+    for (const PgSchema::FolderPart& part : PgSchema::folderParts(names)) {
+        PgResult present;
+        if (rc == SQLITE_OK) rc = connection.exec(part.present, {}, &present);
+        if (rc == SQLITE_OK && present.integer(0, 0) == 0) rc = connection.script(part.creation);
+    }
     bool exists = false;
     if (rc == SQLITE_OK) rc = tableExists(connection, names, exists);
     created = rc == SQLITE_OK && !exists;
@@ -46,9 +50,9 @@ int foreignReason(PgConnection& connection, const PgNames& names, const TableDef
                   QString& reason) {
     const QString label = def.layout->label();
     PgResult meta;
-    int rc = connection.query("SELECT label, signature, keys FROM " + names.tables +
-                                  " WHERE name = $1",
-                              PgParams().addText(names.table), &meta);
+    int rc =
+        connection.query("SELECT label, signature, keys FROM " + names.tables + " WHERE name = $1",
+                         PgParams().addText(names.table), &meta);
     // No vetdocs_tables: not a folder of this program.
     if (rc == SQLITE_ERROR || (rc == SQLITE_OK && meta.rows() == 0)) {
         reason = QStringLiteral("таблица на сервере не является таблицей %1").arg(label);
@@ -62,8 +66,8 @@ int foreignReason(PgConnection& connection, const PgNames& names, const TableDef
         reason = QStringLiteral("записи таблицы на сервере устроены иначе, чем записи таблицы %1")
                      .arg(label);
     else if (meta.text(0, 2) != FileSchema::keysSignature(def))
-        reason = QStringLiteral("ключи таблицы на сервере не совпадают с ключами таблицы %1")
-                     .arg(label);
+        reason =
+            QStringLiteral("ключи таблицы на сервере не совпадают с ключами таблицы %1").arg(label);
     return SQLITE_OK;
 }
 
@@ -80,7 +84,11 @@ int mayWrite(PgConnection& connection, const PgNames& names, bool& allowed) {
 
 QString unreachableText(const PgLocation& location, const QString& reason) {
     return QStringLiteral("нет связи с сервером БД (%1): %2")
-        .arg(PgLocation{location.conninfo, location.schema, {}, location.host, location.port,
+        .arg(PgLocation{location.conninfo,
+                        location.schema,
+                        {},
+                        location.host,
+                        location.port,
                         location.database}
                  .readable(),
              reason);
@@ -94,9 +102,8 @@ QString creationErrorText(int result) {
 
 }  // namespace
 
-int PgTableFile::prepareTable(PgConnection& connection, const PgNames& names,
-                              const TableDef& def, bool create, bool& missing, QString& foreign,
-                              bool* created) {
+int PgTableFile::prepareTable(PgConnection& connection, const PgNames& names, const TableDef& def,
+                              bool create, bool& missing, QString& foreign, bool* created) {
     bool exists = false;
     int rc = tableExists(connection, names, exists);
     if (rc != SQLITE_OK) return rc;
@@ -147,9 +154,8 @@ std::unique_ptr<TableFile> PgTableFile::open(const TableDef& def, const QString&
     if (result != SQLITE_OK) {
         const ErrorCode code = create ? ErrorCode::CreateError : ErrorCode::OpenError;
         errors.report(code, messageName,
-                      result == kServerGone
-                          ? unreachableText(*location, connection->lastError())
-                          : creationErrorText(result));
+                      result == kServerGone ? unreachableText(*location, connection->lastError())
+                                            : creationErrorText(result));
         return nullptr;
     }
     if (missing && !create) return SqliteTableFile::standIn(def, messageName, errors, result);
@@ -209,9 +215,8 @@ bool PgTableFile::repairKeys() {
 
 int PgTableFile::rebuildKeys() {
     if (readOnly_) return SQLITE_READONLY;
-    const int rc = inTransaction([&] {
-        return connection_->script(PgSchema::rebuildKeysScript(records_->names(), def_));
-    });
+    const int rc = inTransaction(
+        [&] { return connection_->script(PgSchema::rebuildKeysScript(records_->names(), def_)); });
     return rc == SQLITE_OK ? records_->scanKeys() : rc;
 }
 

@@ -182,8 +182,11 @@ int SqliteRecordStore::appendEntries(const std::vector<HistoryEntry>& entries) {
             if (rc != SQLITE_OK) break;
             // A statement of its own each: what one entry leaves NULL stays so.
             SqlStatement insert = file_.prepare(sql);
-            insert.bind(1, entry.id).bind(2, entry.position).bind(3, static_cast<qint64>(entry.kind));
-            insert.bindText(4, entry.at.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+            insert.bind(1, entry.id)
+                .bind(2, entry.position)
+                .bind(3, static_cast<qint64>(entry.kind));
+            insert.bindText(4,
+                            entry.at.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
             insert.bindText(5, entry.author.station).bindText(6, entry.author.user);
             if (!entry.image.isEmpty()) insert.bindBlob(7, ImageCodec::pack(entry.image));
             if (entry.revision != kAnyRevision) insert.bind(8, entry.revision);

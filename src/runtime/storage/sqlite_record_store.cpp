@@ -345,7 +345,8 @@ int SqliteRecordStore::appendStored(const std::vector<StoredRecord>& records) {
             values += ", ?" + QByteArray::number(key + 4);
         }
         // AUTOINCREMENT keeps the largest position it met: later ones come after.
-        const QByteArray sql = "INSERT INTO " + table_ + " (" + columns + ") VALUES (" + values + ")";
+        const QByteArray sql =
+            "INSERT INTO " + table_ + " (" + columns + ") VALUES (" + values + ")";
         for (const StoredRecord& record : records) {
             if (rc != SQLITE_OK) break;
             SqlStatement insert = file_.prepare(sql);

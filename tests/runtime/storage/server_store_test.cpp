@@ -26,8 +26,8 @@ protected:
         schema = u"server_%1_%2"_s.arg(getpid()).arg(++made);
         QString failure = cluster().start();
         if (failure.isEmpty()) failure = cluster().ensureDatabase(kDatabase);
-        ASSERT_TRUE(failure.isEmpty()) << "the PostgreSQL test server is not available: "
-                                       << failure.toStdString();
+        ASSERT_TRUE(failure.isEmpty())
+            << "the PostgreSQL test server is not available: " << failure.toStdString();
     }
     void TearDown() override {
         cluster().run(u"DROP SCHEMA IF EXISTS \"%1\" CASCADE"_s.arg(schema), kDatabase);
@@ -95,9 +95,10 @@ TEST_F(ServerStore, StationsSavingAtOnceLoseAndDoubleNothing) {
 TEST_F(ServerStore, AReadOnlyRoleReadsAndIsRefusedEveryChange) {
     makeNotes(def, 3);
     const QString reader = u"reader_%1"_s.arg(schema);
-    ASSERT_EQ(run(u"DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN; GRANT USAGE ON SCHEMA \"%2\" TO %1; "
-                  "GRANT SELECT ON ALL TABLES IN SCHEMA \"%2\" TO %1"_s.arg(reader, schema)),
-              QString());
+    ASSERT_EQ(
+        run(u"DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN; GRANT USAGE ON SCHEMA \"%2\" TO %1; "
+            "GRANT SELECT ON ALL TABLES IN SCHEMA \"%2\" TO %1"_s.arg(reader, schema)),
+        QString());
     const QByteArray before = rows(u"SELECT t::text FROM \"%1\".note t ORDER BY pos"_s.arg(schema));
     TableDef readOnly = Note::historyDef([&] { return location(u"note"_s, reader); });
     {
@@ -128,7 +129,8 @@ TEST_F(ServerStore, ATableThatIsNotThisOneIsRefusedAndLeftAlone) {
         QString told;
     };
     const Case cases[] = {
-        {"another program's table", u"CREATE TABLE \"%1\".note (a int); INSERT INTO \"%1\".note VALUES (1)"_s,
+        {"another program's table",
+         u"CREATE TABLE \"%1\".note (a int); INSERT INTO \"%1\".note VALUES (1)"_s,
          u"таблица на сервере не является таблицей NOTE"_s},
         {"another table's layout", {}, u"принадлежит таблице ORG, а не NOTE"_s},
     };
@@ -159,14 +161,16 @@ TEST_F(ServerStore, ATableThatIsNotThisOneIsRefusedAndLeftAlone) {
 TEST_F(ServerStore, AServerThatIsNotThereIsNamedWithTheReason) {
     TempFolder nowhere;
     TableDef away = Note::def([&] {
-        return u"postgresql://postgres@/vetdocs?host=%1&port=5999&schema=sklad#note"_s.arg(nowhere.path());
+        return u"postgresql://postgres@/vetdocs?host=%1&port=5999&schema=sklad#note"_s.arg(
+            nowhere.path());
     });
     TableAccess notes(away, errors);
     EXPECT_FALSE(notes.open());
     ASSERT_EQ(titles(), std::vector<QString>{u"File Access Error"_s});
     const QString text = errors.messages[0].text;
-    for (const QString& part : {u"нет связи с сервером БД"_s, nowhere.path() + u":5999"_s,
-                                u"база vetdocs"_s, u"схема sklad"_s, u"No such file or directory"_s})
+    for (const QString& part :
+         {u"нет связи с сервером БД"_s, nowhere.path() + u":5999"_s, u"база vetdocs"_s,
+          u"схема sklad"_s, u"No such file or directory"_s})
         EXPECT_TRUE(text.contains(part)) << text.toStdString() << " lacks " << part.toStdString();
 }
 

@@ -93,7 +93,8 @@ TEST_P(StoreCopy, StoredRecordsAndEntriesKeepWhatTheyWere) {
     ASSERT_TRUE(file) << rc;
     RecordStore& records = file->records();
     const QDateTime at(QDate(2024, 7, 15), QTime(10, 32, 5, 123), Qt::UTC);
-    const std::vector<StoredRecord> stored{{3, note(30, u"Третья"_s), 4}, {9, note(90, u"Девятая"_s), 0}};
+    const std::vector<StoredRecord> stored{{3, note(30, u"Третья"_s), 4},
+                                           {9, note(90, u"Девятая"_s), 0}};
     const std::vector<HistoryEntry> entries{
         {5, 3, ChangeKind::Insert, at, {u"станция"_s, u"вет"_s}, {}, 0, 0},
         {8, 3, ChangeKind::Change, at, {u"станция"_s, u"вет"_s}, note(31, u"Была"_s), 3, 0},
@@ -133,8 +134,10 @@ TEST_P(StoreCopy, StoredRecordsAndEntriesKeepWhatTheyWere) {
     EXPECT_GT(kept[0].id, 11);
 
     ASSERT_EQ(file->begin(), SQLITE_OK);
-    EXPECT_EQ(records.appendStored({{20, note(200, u"Лишняя"_s), 0}, {3, note(1, u"Занято"_s), 0}}) & 0xFF,
-              SQLITE_CONSTRAINT);
+    EXPECT_EQ(
+        records.appendStored({{20, note(200, u"Лишняя"_s), 0}, {3, note(1, u"Занято"_s), 0}}) &
+            0xFF,
+        SQLITE_CONSTRAINT);
     file->rollback();
     qint64 count = 0;
     ASSERT_EQ(records.count(count), SQLITE_OK);
