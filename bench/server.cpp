@@ -46,7 +46,8 @@ QString serverTable(const QString& schema) {
 
 qint64 countOf(const QString& path) {
     ConsoleErrorManager errors;
-    TableAccess table(BenchSupport::forma3At(path), errors, TableUse::Read);
+    const TableDef def = BenchSupport::forma3At(path);
+    TableAccess table(def, errors, TableUse::Read);
     return table.open() ? table.count() : 0;
 }
 
@@ -114,7 +115,8 @@ BENCHMARK(BM_CopyCertificatesToTheServer)->UseManualTime()->Iterations(3)->Unit(
 // save's time in microseconds to out, a line each.
 [[noreturn]] void station(int index, const QString& path, int out) {
     ConsoleErrorManager errors;
-    TableAccess forma3(BenchSupport::forma3At(path), errors);
+    const TableDef def = BenchSupport::forma3At(path);
+    TableAccess forma3(def, errors);
     if (!forma3.open()) _exit(2);
     QByteArray times;
     for (int save = 0; save < kSavesEach; ++save) {
@@ -141,7 +143,8 @@ void BM_FourStationsSaving(benchmark::State& state) {
         {
             // Made before the stations start, as a folder in use is.
             ConsoleErrorManager errors;
-            TableAccess made(BenchSupport::forma3At(path), errors);
+            const TableDef def = BenchSupport::forma3At(path);
+            TableAccess made(def, errors);
             if (!made.open()) qFatal("cannot make the table");
         }
         QElapsedTimer timer;
@@ -191,9 +194,10 @@ BENCHMARK(BM_FourStationsSaving)->UseManualTime()->Iterations(1)->Unit(benchmark
 // As the register opens: the table, its size, the first page in number
 // order.
 void openOnTheFirstPage(benchmark::State& state, const QString& path) {
+    const TableDef def = BenchSupport::forma3At(path);
     for (auto _ : state) {
         ConsoleErrorManager errors;
-        TableAccess forma3(BenchSupport::forma3At(path), errors);
+        TableAccess forma3(def, errors);
         if (!forma3.open() || forma3.count() != kMillion ||
             forma3.read({FR3::K2, false, {}, {}, kPage}).size() != kPage)
             state.SkipWithError("no first page");
@@ -214,7 +218,8 @@ BENCHMARK(BM_OpenOnTheFirstPageFile)->Unit(benchmark::kMillisecond);
 // thumb (records passed over) and by the locator (from a number).
 void pageFromTheMiddle(benchmark::State& state, const QString& path, bool byThumb) {
     ConsoleErrorManager errors;
-    TableAccess forma3(BenchSupport::forma3At(path), errors);
+    const TableDef def = BenchSupport::forma3At(path);
+    TableAccess forma3(def, errors);
     if (!forma3.open()) qFatal("cannot open");
     ReadRequest request{FR3::K2, false, {}, {}, kPage};
     if (byThumb)
