@@ -98,7 +98,7 @@ int runCheck(const QStringList& args, CommandIo& io) {
         io.out << label(def) << storeDisplayName(path) << ": ";
         // A link to nowhere is there, and is named when it cannot be opened.
         if (TableFile::isMissing(path)) {
-            io.out << "нет файла\n";
+            io.out << (PgLocation::isServer(path) ? "нет таблицы\n" : "нет файла\n");
             continue;
         }
         io.out.flush();

@@ -181,8 +181,10 @@ int PgRecordStore::withKey(int key, const KeyColumn& value, int limit,
                    PgParams().add(value), limit, out);
 }
 
+// The count the table's triggers keep, as this transaction sees it.
 int PgRecordStore::count(qint64& records) {
-    return single("SELECT count(*) FROM " + names_.records, {}, records);
+    return single("SELECT records FROM " + names_.tables + " WHERE name = $1",
+                  PgParams().addText(names_.table), records);
 }
 
 // Key order is key value, then stored position: before a record stand the
@@ -223,14 +225,27 @@ int PgRecordStore::read(const ReadRequest& request, std::vector<StoredRecord>& o
                      request.limit, request.skip, out);
 }
 
+// The records passed over are counted on the index alone (an index-only
+// scan), and the page starts at the first one after them: an OFFSET on the
+// page itself would read every record it passes over. parameter holds the
+// number.
+QByteArray PgRecordStore::skipping(qint64 skip, const char* parameter, const QByteArray& columns,
+                                   bool backward, const QByteArray& ordered) {
+    if (skip == 0) return QByteArray(" AND ") + parameter + " = 0";
+    return " AND " + columns + (backward ? " <= " : " >= ") + "(" + ordered + " OFFSET " +
+           parameter + " LIMIT 1)";
+}
+
 int PgRecordStore::readStored(const ReadRequest& request, std::vector<StoredRecord>& out) {
     const qint64 after = request.after      ? request.after->position
                          : request.backward ? std::numeric_limits<qint64>::max()
                                             : 0;
-    return collect(selectRecords() +
-                       (request.backward ? " WHERE pos < $1 ORDER BY pos DESC"
-                                         : " WHERE pos > $1 ORDER BY pos") +
-                       " OFFSET $2",
+    const QByteArray condition = request.backward ? " WHERE pos < $1" : " WHERE pos > $1";
+    const QByteArray order = request.backward ? " ORDER BY pos DESC" : " ORDER BY pos";
+    return collect(selectRecords() + condition +
+                       skipping(request.skip, "$2", "pos", request.backward,
+                                "SELECT pos FROM " + names_.records + condition + order) +
+                       order,
                    PgParams().add(after).add(request.skip), request.limit, out);
 }
 
@@ -265,7 +280,12 @@ int PgRecordStore::readRange(int key, bool backward, const char* op, const KeyCo
     PgParams params;
     params.add(skip);
     if (op) params.add(bound);
-    return collect(selectRecords() + " WHERE " + condition + " ORDER BY " + order + " OFFSET $1",
+    const QByteArray columns = "(" + column + ", pos)";
+    return collect(selectRecords() + " WHERE " + condition +
+                       skipping(skip, "$1", columns, backward,
+                                "SELECT " + column + ", pos FROM " + names_.records + " WHERE " +
+                                    condition + " ORDER BY " + order) +
+                       " ORDER BY " + order,
                    params, limit, out);
 }
 

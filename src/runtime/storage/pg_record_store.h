@@ -74,6 +74,8 @@ private:
     // damaged ones passed over and told in the answer.
     int collect(const QByteArray& sql, const PgParams& params, int limit,
                 std::vector<StoredRecord>& out);
+    static QByteArray skipping(qint64 skip, const char* parameter, const QByteArray& columns,
+                               bool backward, const QByteArray& ordered);
     int readStored(const ReadRequest& request, std::vector<StoredRecord>& out);
     int readAfter(const ReadRequest& request, std::vector<StoredRecord>& out);
     int readRange(int key, bool backward, const char* op, const KeyColumn& bound, int limit,

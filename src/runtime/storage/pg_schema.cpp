@@ -22,21 +22,27 @@ QByteArray applicationName(const PgNames& names) {
 std::vector<FolderPart> folderParts(const PgNames& names) {
     const QByteArray s = pgQuoted(names.schema);
     const auto literal = [](QByteArray text) { return '\'' + text.replace('\'', "''") + '\''; };
-    // The counter is raised with the owner's rights, so that a station's
-    // role needs no right on vetdocs_tables to change a table.
+    // The counters are kept with the owner's rights, so that a station's
+    // role needs no right on vetdocs_tables to change a table. "records"
+    // counts the table's records as its changes go, so that counting them
+    // reads one row instead of the whole table.
     return {
         {"SELECT to_regnamespace(" + literal(s) + ") IS NOT NULL", "CREATE SCHEMA " + s},
         {"SELECT to_regclass(" + literal(names.tables) + ") IS NOT NULL",
          "CREATE TABLE " + names.tables +
              " (name text PRIMARY KEY, label text NOT NULL, signature text NOT NULL, "
-             "keys text NOT NULL, version bigint NOT NULL DEFAULT 0)"},
+             "keys text NOT NULL, version bigint NOT NULL DEFAULT 0, "
+             "records bigint NOT NULL DEFAULT 0)"},
         {"SELECT to_regprocedure(" + literal(s + ".vetdocs_changed()") + ") IS NOT NULL",
          "CREATE FUNCTION " + s +
              ".vetdocs_changed() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
-             "SET search_path = pg_catalog AS $f$ DECLARE v bigint; BEGIN "
+             "SET search_path = pg_catalog AS $f$ DECLARE v bigint; n bigint := 0; BEGIN "
+             "IF TG_OP = 'INSERT' THEN SELECT count(*) INTO n FROM changed_rows; "
+             "ELSIF TG_OP = 'DELETE' THEN SELECT -count(*) INTO n FROM changed_rows; END IF; "
              "UPDATE " +
              names.tables +
-             " SET version = version + 1 WHERE name = TG_TABLE_NAME RETURNING version INTO v; "
+             " SET version = version + 1, records = CASE WHEN TG_OP = 'TRUNCATE' THEN 0 "
+             "ELSE records + n END WHERE name = TG_TABLE_NAME RETURNING version INTO v; "
              "PERFORM pg_notify('" +
              kChannel +
              "', TG_TABLE_SCHEMA || '.' || TG_TABLE_NAME || ' ' || v); "
@@ -93,11 +99,17 @@ QByteArray tableScript(const PgNames& names, const TableDef& def) {
         script += ", k" + QByteArray::number(key) +
                   (def.layout->field(def.keys[key].field).type == FieldType::String ? " bytea"
                                                                                     : " bigint");
-    script += ");" + keyIndexes(names, def) + "CREATE TRIGGER " +
-              pgQuoted(names.table + QStringLiteral("_changed")) +
-              " AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON " + names.records +
-              " FOR EACH STATEMENT EXECUTE FUNCTION " + pgQuoted(names.schema) +
-              ".vetdocs_changed();";
+    script += ");" + keyIndexes(names, def);
+    const QByteArray function = pgQuoted(names.schema) + ".vetdocs_changed()";
+    const auto trigger = [&](const char* suffix, const char* events, const char* rows) {
+        return "CREATE TRIGGER " + pgQuoted(names.table + QLatin1String(suffix)) + " AFTER " +
+               events + " ON " + names.records + rows + " FOR EACH STATEMENT EXECUTE FUNCTION " +
+               function + ';';
+    };
+    // Each with the rows it added or took away, for the count.
+    script += trigger("_inserted", "INSERT", " REFERENCING NEW TABLE AS changed_rows") +
+              trigger("_deleted", "DELETE", " REFERENCING OLD TABLE AS changed_rows") +
+              trigger("_changed", "UPDATE OR TRUNCATE", "");
     if (def.keepsHistory) script += historyScript(names);
     return script;
 }

@@ -53,11 +53,16 @@ void PgTableFile::takeNotifications() {
             version_ = std::max(version_, payload.mid(prefix.size()).toLongLong());
 }
 
+// A notification already says that the table changed; without one the
+// counter is asked (one indexed row), as another station's notification may
+// still be on its way.
 qint64 PgTableFile::dataVersion() {
     // A register left open while the server was away catches up once it
     // is back: the counter is read anew with the new connection.
     if (depth_ == 0) connection_->revive();
+    const qint64 known = version_;
     takeNotifications();
+    if (version_ == known) readVersion();
     return version_;
 }
 

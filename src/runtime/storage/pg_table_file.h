@@ -14,7 +14,8 @@
 // The outermost transaction locks the table, and the tables attached to
 // it, in SHARE ROW EXCLUSIVE mode: writers take turns (waiting up to the
 // lock recovery time), readers never wait. dataVersion follows the
-// table's change counter through LISTEN/NOTIFY, without a round trip.
+// table's change counter: told by LISTEN/NOTIFY when it moves, asked (one
+// indexed row) when no notification came.
 class PgTableFile : public TableFile {
 public:
     // As TableFile::open, for a location PgLocation::isServer names.
