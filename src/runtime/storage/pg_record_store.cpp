@@ -195,7 +195,15 @@ int PgRecordStore::countBefore(int key, const StoredRecord* row, qint64& records
         return row ? single(count + "pos < $1", PgParams().add(row->position), records)
                    : this->count(records);
     const QByteArray column = 'k' + QByteArray::number(key);
-    if (!row) return single(count + column + " IS NOT NULL", {}, records);
+    // Every record but the few the key leaves out: counting those the key
+    // holds would walk through all of them.
+    if (!row) {
+        qint64 absent = 0;
+        int rc = this->count(records);
+        if (rc == SQLITE_OK) rc = single(count + column + " IS NULL", {}, absent);
+        records -= absent;
+        return rc;
+    }
     RecordBuffer record(*def_.layout);
     record.setImage(row->image);
     const KeyColumn value = keyColumn(record, def_.keys[key].field);

@@ -60,6 +60,10 @@ QByteArray uniqueName(const PgNames& names, int key) {
     return pgQuoted(names.table + QStringLiteral("_unique") + QString::number(key));
 }
 
+QByteArray absentName(const PgNames& names, int key) {
+    return pgQuoted(names.table + QStringLiteral("_absent") + QString::number(key));
+}
+
 QByteArray keyIndexes(const PgNames& names, const TableDef& def) {
     QByteArray script;
     for (int key = 0; key < static_cast<int>(def.keys.size()); ++key) {
@@ -67,6 +71,10 @@ QByteArray keyIndexes(const PgNames& names, const TableDef& def) {
         // Key order is the value, then the stored position.
         script += "CREATE INDEX " + indexName(names, key) + " ON " + names.records + " (" + k +
                   ", pos) WHERE " + k + " IS NOT NULL;";
+        // The few records a key leaves out, so that counting those the key
+        // holds needs no walk through it (see PgRecordStore::countBefore).
+        script += "CREATE INDEX " + absentName(names, key) + " ON " + names.records +
+                  " (pos) WHERE " + k + " IS NULL;";
         if (def.keys[key].unique)
             script += "CREATE UNIQUE INDEX " + uniqueName(names, key) + " ON " + names.records +
                       " (" + k + ") WHERE " + k + " IS NOT NULL;";
@@ -119,7 +127,8 @@ QByteArray rebuildKeysScript(const PgNames& names, const TableDef& def) {
     QByteArray script;
     for (int key = 0; key < static_cast<int>(def.keys.size()); ++key)
         script += "DROP INDEX IF EXISTS " + schema + indexName(names, key) +
-                  "; DROP INDEX IF EXISTS " + schema + uniqueName(names, key) + ';';
+                  "; DROP INDEX IF EXISTS " + schema + uniqueName(names, key) +
+                  "; DROP INDEX IF EXISTS " + schema + absentName(names, key) + ';';
     return script + keyIndexes(names, def);
 }
 
