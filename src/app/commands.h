@@ -42,6 +42,9 @@ QString exitStatusText();
 // kBusy when another station held it, kFailure otherwise.
 int failureStatus(const TableAccess& table);
 
+// --data ПАПКА, the data folder a command works on.
+QCommandLineOption dataOption();
+
 // Parses a command's options; handles --help. Returns the exit code to end
 // with (kDone after help, kUsage on a bad option), or nothing to go on.
 std::optional<int> parse(QCommandLineParser& parser, const QStringList& args, const QString& usage,
