@@ -92,7 +92,9 @@ std::optional<QString> FolderCopy::openTables() {
         if (!targetHeld) madeFiles_.push_back(table.targetPath);
         table.target = TableFile::open(def, table.targetPath, shown(table.targetPath),
                                        TableUse::Change, errors_, rc);
-        if (!table.target) return failed(rc, shown(table.targetPath));
+        if (!table.target)
+            return failed(rc,
+                          QStringLiteral("в %1 не удалось записать").arg(shown(table.targetPath)));
         if (table.target->isReadOnly())
             return QStringLiteral("нет права записи в %1").arg(shown(table.targetPath));
         if (!root_) {

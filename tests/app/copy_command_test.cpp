@@ -33,17 +33,19 @@ std::unique_ptr<TableFile> openTable(const QString& folder, const QString& label
     return file;
 }
 
-std::vector<StoredRecord> storedIn(const QString& folder, const QString& label) {
+// Each record's position, revision and image, in stored order.
+using Stored = std::vector<std::tuple<qint64, qint64, QByteArray>>;
+
+Stored storedIn(const QString& folder, const QString& label) {
     auto file = openTable(folder, label, TableUse::Read);
     ReadRequest all;
     all.limit = -1;
     std::vector<StoredRecord> records;
     EXPECT_EQ(file->records().read(all, records), SQLITE_OK);
-    return records;
-}
-
-bool operator==(const StoredRecord& a, const StoredRecord& b) {
-    return a.position == b.position && a.revision == b.revision && a.image == b.image;
+    Stored stored;
+    for (const StoredRecord& record : records)
+        stored.emplace_back(record.position, record.revision, record.image);
+    return stored;
 }
 
 // A data folder whose certificates have been changed and deleted, the last
@@ -142,7 +144,7 @@ TEST_F(CopyCommand, ANewFolderGetsEverythingAtItsOwnPlace) {
     ASSERT_EQ(importInto(data.path(), u"NFORM,S2\n5,Пятый\n"_s), 0);
     const auto inCopy = storedIn(target, u"FORMA3"_s);
     ASSERT_EQ(inCopy.size(), 3u);
-    EXPECT_EQ(inCopy.back().position, 5);
+    EXPECT_EQ(std::get<0>(inCopy.back()), 5);
     EXPECT_EQ(inCopy, storedIn(data.path(), u"FORMA3"_s));
     EXPECT_EQ(history(target), history(data.path())) << "history ids go on after the copied";
 }
@@ -210,8 +212,14 @@ TEST_F(CopyCommand, WhatCannotBeCopiedSaysWhyAndChangesNothing) {
     ASSERT_EQ(importInto(damaged.path(), u"NFORM,S2\n1,Первый\n2,Второй\n"_s), 0);
     FailingFiles::damageRecord(DataFolder::tableFile(damaged.path(), u"FORMA3"_s), 2);
     TempFolder writeProtected;
-    const QString protectedFile = DataFolder::tableFile(writeProtected.path(), u"FORMA3"_s);
-    StorageHooks::setDenyWrite([&](const QString& path) { return path == protectedFile; });
+    TempFolder protectedWithFile;
+    openTable(protectedWithFile.path(), u"FORMA3"_s, TableUse::Change);
+    const QString protectedFiles[] = {DataFolder::tableFile(writeProtected.path(), u"FORMA3"_s),
+                                      DataFolder::tableFile(protectedWithFile.path(), u"FORMA3"_s)};
+    StorageHooks::setDenyWrite([&](const QString& path) {
+        return std::find(std::begin(protectedFiles), std::end(protectedFiles), path) !=
+               std::end(protectedFiles);
+    });
     const QString fresh = elsewhere.file(u"новая"_s);
     QFile plainFile(elsewhere.file(u"файл"_s));
     plainFile.open(QIODevice::WriteOnly);
@@ -234,6 +242,9 @@ TEST_F(CopyCommand, WhatCannotBeCopiedSaysWhyAndChangesNothing) {
         {{u"copy"_s, u"--from"_s, damaged.path(), u"--to"_s, fresh}, 1, u"повреж"_s},
         {{u"copy"_s, u"--from"_s, data.path(), u"--to"_s, writeProtected.path()},
          1,
+         u"не удалось записать"_s},
+        {{u"copy"_s, u"--from"_s, data.path(), u"--to"_s, protectedWithFile.path()},
+         1,
          u"нет права записи"_s},
     };
     const QString before = exported(data.path());
@@ -246,6 +257,7 @@ TEST_F(CopyCommand, WhatCannotBeCopiedSaysWhyAndChangesNothing) {
     EXPECT_FALSE(QFileInfo::exists(fresh)) << "no folder left behind";
     EXPECT_TRUE(QDir(empty.path()).isEmpty()) << "a source is never written to";
     EXPECT_TRUE(QDir(writeProtected.path()).isEmpty());
+    EXPECT_EQ(QDir(protectedWithFile.path()).entryList(QDir::Files), QStringList{u"forma3.dat"_s});
     EXPECT_EQ(exported(data.path()), before);
 }
 
