@@ -25,6 +25,7 @@ int runProfile(const QStringList& args, CommandIo& io);
 int runReport(const QStringList& args, CommandIo& io);
 int runHistory(const QStringList& args, CommandIo& io);
 int runBackup(const QStringList& args, CommandIo& io);
+int runCopy(const QStringList& args, CommandIo& io);
 
 namespace CommandSupport {
 

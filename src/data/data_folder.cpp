@@ -35,10 +35,15 @@ std::optional<QString> refusal(const QString& path) {
         .arg(kMaxFileName);
 }
 
+QString tableFile(const QString& folder, const QString& label) {
+    return folder.isEmpty() ? QString()
+                            : normalized(folder) + label.toLower() + QStringLiteral(".dat");
+}
+
 namespace {
 
 QString certificatesIn(const QString& folder) {
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("forma3.dat");
+    return tableFile(folder, QStringLiteral("FORMA3"));
 }
 
 }  // namespace
@@ -47,7 +52,7 @@ std::optional<QString> activate(const QString& path, const QString& name) {
     if (auto refused = refusal(path)) return refused;
     const QString folder = normalized(path);
     Forma3FileName.set(certificatesIn(folder));
-    LicenziyFileName.set(folder.isEmpty() ? QString() : folder + QStringLiteral("licenziy.dat"));
+    LicenziyFileName.set(tableFile(folder, QStringLiteral("LICENZIY")));
     const QString given = name.trimmed();
     activeFolderName.set(folder.isEmpty() || !given.isEmpty() ? given : QDir(folder).dirName());
     emit changes().activeChanged();

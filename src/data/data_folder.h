@@ -43,6 +43,9 @@ Changes& changes();
 std::optional<QString> refusal(const QString& path);
 // The folder path with a trailing "/"; empty stays empty.
 QString normalized(const QString& path);
+// The file of the table with the label in the folder: "<folder>/forma3.dat"
+// for FORMA3; blank for a blank folder.
+QString tableFile(const QString& folder, const QString& label);
 // A path as the user typed it into a form, made what the form stores: the
 // blanks around it dropped and "\" written "/", both shown to the user
 // once stored.

@@ -71,6 +71,9 @@ public:
     // given, that were not written, as a SetAside entry; the record is left
     // alone.
     virtual int setAside(qint64 position, const QByteArray& image, qint64 revision, qint64& id) = 0;
+    // Adds entries as another store held them, their ids kept, inside the
+    // caller's transaction; ids given out later come after them.
+    virtual int appendEntries(const std::vector<HistoryEntry>& entries) = 0;
 };
 
 // What stood in the way of writing a record back: another station changed
