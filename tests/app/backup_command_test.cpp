@@ -15,16 +15,6 @@ protected:
     void SetUp() override {
         ASSERT_EQ(importInto(data.path(), u"NFORM,S2\n1,Первый\n2,Второй\n3,Третий\n"_s), 0);
     }
-    int importInto(const QString& folder, const QString& csv) {
-        const CommandResult r = import(csv, folder);
-        EXPECT_EQ(r.code, 0) << r.err.toStdString();
-        return r.code;
-    }
-    QString exported(const QString& folder) {
-        const CommandResult r = run({u"export"_s, u"--data"_s, folder});
-        EXPECT_EQ(r.code, 0) << r.err.toStdString();
-        return r.out;
-    }
     CommandResult restore(const QString& to, bool replace = false) {
         QStringList args{u"backup"_s, u"restore"_s, u"--from"_s, copy, u"--to"_s, to};
         if (replace) args << u"--replace"_s;

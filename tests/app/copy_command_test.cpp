@@ -9,7 +9,7 @@
 #include "data/schema.h"
 #include "runtime/storage/storage_hooks.h"
 #include "runtime/storage/table_file.h"
-#include "support/command_runner.h"
+#include "support/command_folder.h"
 #include "support/failing_files.h"
 #include "support/temp_folder.h"
 
@@ -51,7 +51,7 @@ Stored storedIn(const QString& folder, const QString& label) {
 // A data folder whose certificates have been changed and deleted, the last
 // one among them, so that positions have gaps and the history names a
 // position no record holds; and a few permits.
-class CopyCommand : public ::testing::Test {
+class CopyCommand : public CommandFolderTest {
 protected:
     void SetUp() override {
         ASSERT_EQ(
@@ -76,29 +76,13 @@ protected:
     }
     void TearDown() override {
         StorageHooks::setDenyWrite({});
-        DataFolder::setWorkFolder({});
-        DataFolder::activate({});
+        CommandFolderTest::TearDown();
     }
 
-    CommandResult run(const QStringList& args) { return runCommand(work.path(), args); }
     CommandResult copy(const QString& from, const QString& to, bool replace = false) {
         QStringList args{u"copy"_s, u"--from"_s, from, u"--to"_s, to};
         if (replace) args << u"--replace"_s;
         return run(args);
-    }
-    int importInto(const QString& folder, const QString& csv) {
-        QFile file(work.file(u"in.csv"_s));
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(csv.toUtf8());
-        file.close();
-        const CommandResult r = run({u"import"_s, u"--data"_s, folder, file.fileName()});
-        EXPECT_EQ(r.code, 0) << r.err.toStdString();
-        return r.code;
-    }
-    QString exported(const QString& folder) {
-        const CommandResult r = run({u"export"_s, u"--data"_s, folder});
-        EXPECT_EQ(r.code, 0) << r.err.toStdString();
-        return r.out;
     }
     QString history(const QString& folder) {
         const CommandResult r = run({u"history"_s, u"--data"_s, folder, u"--csv"_s});
@@ -114,8 +98,6 @@ protected:
         EXPECT_EQ(storedIn(copied, u"LICENZIY"_s), storedIn(data.path(), u"LICENZIY"_s));
     }
 
-    TempFolder work;
-    TempFolder data;
     TempFolder elsewhere;
 };
 

@@ -9,6 +9,18 @@ void CommandFolderTest::TearDown() {
     DataFolder::activate({});
 }
 
+int CommandFolderTest::importInto(const QString& folder, const QString& csv) const {
+    const CommandResult r = import(csv, folder);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    return r.code;
+}
+
+QString CommandFolderTest::exported(const QString& folder) const {
+    const CommandResult r = run({QStringLiteral("export"), QStringLiteral("--data"), folder});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    return r.out;
+}
+
 CommandResult CommandFolderTest::import(const QString& csv, const QString& folder) const {
     QFile file(work.file(QStringLiteral("in.csv")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(csv.toUtf8()) < 0)

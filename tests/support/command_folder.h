@@ -18,6 +18,10 @@ protected:
     // `vetdocs import` of the CSV text into folder (the data folder when
     // blank).
     CommandResult import(const QString& csv, const QString& folder = {}) const;
+    // The same, its exit status, with a test failure saying why when not 0.
+    int importInto(const QString& folder, const QString& csv) const;
+    // `vetdocs export` of the folder, with a test failure when it fails.
+    QString exported(const QString& folder) const;
 
     TempFolder work;
     TempFolder data;
