@@ -18,6 +18,7 @@
 #include "data/forma3.h"
 #include "runtime/core/csv.h"
 #include "runtime/core/error_manager.h"
+#include "runtime/storage/sqlite_connection.h"
 #include "runtime/storage/staged_table.h"
 #include "runtime/storage/table_access.h"
 
@@ -83,8 +84,10 @@ Watched runWatched(const QStringList& arguments, const QString& table) {
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
 
-    sqlite3* station = nullptr;
-    sqlite3_open_v2(table.toUtf8().constData(), &station, SQLITE_OPEN_READWRITE, nullptr);
+    // The other station locks the data folder's file as every station does.
+    SqliteConnection::Handle handle;
+    SqliteConnection::open(table, SQLITE_OPEN_READWRITE, true, handle);
+    sqlite3* station = handle.get();
     Watched watched;
     QElapsedTimer clock;
     clock.start();
@@ -100,18 +103,20 @@ Watched runWatched(const QStringList& arguments, const QString& table) {
             watched.peakMb = double(usage.ru_maxrss) / 1024;
             break;
         }
-        const qint64 now = clock.nsecsElapsed();
-        if (sqlite3_exec(station, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        // A begin may wait inside for the lock, or give up and be tried again.
+        const qint64 before = clock.nsecsElapsed();
+        const bool taken =
+            sqlite3_exec(station, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (waitingSince < 0) waitingSince = before;
+        watched.longestWaitMs =
+            std::max(watched.longestWaitMs, (clock.nsecsElapsed() - waitingSince) / 1e6);
+        if (taken) {
             sqlite3_exec(station, "ROLLBACK", nullptr, nullptr, nullptr);
             waitingSince = -1;
-        } else {
-            if (waitingSince < 0) waitingSince = now;
-            watched.longestWaitMs = std::max(watched.longestWaitMs, (now - waitingSince) / 1e6);
         }
         QThread::usleep(500);
     }
     watched.seconds = clock.nsecsElapsed() / 1e9;
-    sqlite3_close(station);
     posix_spawn_file_actions_destroy(&quiet);
     return watched;
 }

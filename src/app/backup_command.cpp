@@ -102,8 +102,7 @@ int restoreBackup(const QCommandLineParser& parser, CommandIo& io) {
 
 int runBackup(const QStringList& args, CommandIo& io) {
     QCommandLineParser parser;
-    parser.addOption(
-        {QStringLiteral("data"), QStringLiteral("Папка данных."), QStringLiteral("ПАПКА")});
+    parser.addOption(CommandSupport::dataOption());
     parser.addOption({QStringLiteral("to"), QStringLiteral("Файл копии; для restore — папка."),
                       QStringLiteral("ПУТЬ")});
     parser.addOption({QStringLiteral("from"), QStringLiteral("Файл копии для restore."),

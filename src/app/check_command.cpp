@@ -80,8 +80,7 @@ bool salvageDamaged(CommandIo& io) {
 
 int runCheck(const QStringList& args, CommandIo& io) {
     QCommandLineParser parser;
-    parser.addOption(
-        {QStringLiteral("data"), QStringLiteral("Папка данных."), QStringLiteral("ПАПКА")});
+    parser.addOption(CommandSupport::dataOption());
     parser.addOption({QStringLiteral("salvage"),
                       QStringLiteral("Спасти записи повреждённых файлов в новые файлы.")});
     if (const auto code = CommandSupport::parse(parser, args, kUsage, io)) return *code;

@@ -21,6 +21,7 @@ const Command kCommands[] = {
     {"report", "записать в PDF отчёт о выданных документах", runReport},
     {"history", "история свидетельств; вернуть удалённое или прежнюю версию", runHistory},
     {"backup", "резервная копия свидетельств и возврат из неё", runBackup},
+    {"copy", "скопировать папку данных целиком в другую папку", runCopy},
 };
 
 const Command* findCommand(const QString& name) {

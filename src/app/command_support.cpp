@@ -23,6 +23,10 @@ int failureStatus(const TableAccess& table) {
     return table.isBusy() ? kBusy : kFailure;
 }
 
+QCommandLineOption dataOption() {
+    return {QStringLiteral("data"), QStringLiteral("Папка данных."), QStringLiteral("ПАПКА")};
+}
+
 std::optional<int> parse(QCommandLineParser& parser, const QStringList& args, const QString& usage,
                          CommandIo& io) {
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},

@@ -25,6 +25,7 @@ int runProfile(const QStringList& args, CommandIo& io);
 int runReport(const QStringList& args, CommandIo& io);
 int runHistory(const QStringList& args, CommandIo& io);
 int runBackup(const QStringList& args, CommandIo& io);
+int runCopy(const QStringList& args, CommandIo& io);
 
 namespace CommandSupport {
 
@@ -41,6 +42,9 @@ QString exitStatusText();
 // The status a command ends with after an operation on the table failed:
 // kBusy when another station held it, kFailure otherwise.
 int failureStatus(const TableAccess& table);
+
+// --data ПАПКА, the data folder a command works on.
+QCommandLineOption dataOption();
 
 // Parses a command's options; handles --help. Returns the exit code to end
 // with (kDone after help, kUsage on a bad option), or nothing to go on.

@@ -157,8 +157,7 @@ int writeWorkbook(TableAccess& table, ErrorManager& errors, const Selection& sel
 
 int runExport(const QStringList& args, CommandIo& io) {
     QCommandLineParser parser;
-    parser.addOption(
-        {QStringLiteral("data"), QStringLiteral("Папка данных."), QStringLiteral("ПАПКА")});
+    parser.addOption(CommandSupport::dataOption());
     parser.addOption({QStringLiteral("order"), QStringLiteral("stored, number или date."),
                       QStringLiteral("ПОРЯДОК"), QStringLiteral("stored")});
     parser.addOption({QStringLiteral("filter"),

@@ -89,8 +89,7 @@ int restore(TableAccess& table, const QString& entryText, CommandIo& io) {
 
 int runHistory(const QStringList& args, CommandIo& io) {
     QCommandLineParser parser;
-    parser.addOption(
-        {QStringLiteral("data"), QStringLiteral("Папка данных."), QStringLiteral("ПАПКА")});
+    parser.addOption(CommandSupport::dataOption());
     parser.addOption({QStringLiteral("number"), QStringLiteral("Номер свидетельства."),
                       QStringLiteral("НОМЕР")});
     parser.addOption({QStringLiteral("csv"), QStringLiteral("Вывести в CSV.")});

@@ -72,8 +72,7 @@ bool stageRows(QFile& file, TableAccess& staged, QString& error) {
 
 int runImport(const QStringList& args, CommandIo& io) {
     QCommandLineParser parser;
-    parser.addOption(
-        {QStringLiteral("data"), QStringLiteral("Папка данных."), QStringLiteral("ПАПКА")});
+    parser.addOption(CommandSupport::dataOption());
     parser.addPositionalArgument(QStringLiteral("ФАЙЛ"),
                                  QStringLiteral("CSV-файл со свидетельствами."));
     if (const auto code = CommandSupport::parse(parser, args, kUsage, io)) return *code;

@@ -158,8 +158,7 @@ std::optional<Output> outputOf(const QCommandLineParser& parser, CommandIo& io) 
 // The request the options make, or the exit code after a message.
 std::variant<PrintRequest, int> parseRequest(const QStringList& args, CommandIo& io) {
     QCommandLineParser parser;
-    parser.addOption(
-        {QStringLiteral("data"), QStringLiteral("Папка данных."), QStringLiteral("ПАПКА")});
+    parser.addOption(CommandSupport::dataOption());
     parser.addOption(
         {QStringLiteral("number"), QStringLiteral("Номер свидетельства."), QStringLiteral("N")});
     parser.addOption(

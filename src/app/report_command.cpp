@@ -32,8 +32,7 @@ QString defaultStatus() {
 
 // The options both reports take.
 void addCommonOptions(QCommandLineParser& parser) {
-    parser.addOption(
-        {QStringLiteral("data"), QStringLiteral("Папка данных."), QStringLiteral("ПАПКА")});
+    parser.addOption(CommandSupport::dataOption());
     parser.addOption(
         {QStringLiteral("pdf"), QStringLiteral("PDF-файл отчёта."), QStringLiteral("ФАЙЛ")});
 }

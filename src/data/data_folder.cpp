@@ -32,7 +32,7 @@ std::optional<QString> refusal(const QString& path) {
         if (const QString refused = PgLocation::refusal(path); !refused.isEmpty()) return refused;
     }
     const QString folder = normalized(path);
-    if (tableIn(folder, QStringLiteral("licenziy")).size() <= kMaxFileName) return std::nullopt;
+    if (tableFile(folder, QStringLiteral("LICENZIY")).size() <= kMaxFileName) return std::nullopt;
     return QStringLiteral(
                "Путь к БД слишком длинный (%1): с именем файла он не должен превышать %2 "
                "символов.")
@@ -41,10 +41,16 @@ std::optional<QString> refusal(const QString& path) {
         .arg(kMaxFileName);
 }
 
+QString tableFile(const QString& folder, const QString& label) {
+    if (folder.isEmpty()) return {};
+    if (PgLocation::isServer(folder)) return PgLocation::tableIn(folder, label.toLower());
+    return normalized(folder) + label.toLower() + QStringLiteral(".dat");
+}
+
 namespace {
 
 QString certificatesIn(const QString& folder) {
-    return tableIn(folder, QStringLiteral("forma3"));
+    return tableFile(folder, QStringLiteral("FORMA3"));
 }
 
 // What the folder is called in the list when the user gives no name: the
@@ -58,17 +64,11 @@ QString ownName(const QString& folder) {
 
 }  // namespace
 
-QString tableIn(const QString& folder, const QString& name) {
-    if (folder.isEmpty()) return {};
-    if (PgLocation::isServer(folder)) return PgLocation::tableIn(folder, name);
-    return folder + name + QStringLiteral(".dat");
-}
-
 std::optional<QString> activate(const QString& path, const QString& name) {
     if (auto refused = refusal(path)) return refused;
     const QString folder = normalized(path);
     Forma3FileName.set(certificatesIn(folder));
-    LicenziyFileName.set(tableIn(folder, QStringLiteral("licenziy")));
+    LicenziyFileName.set(tableFile(folder, QStringLiteral("LICENZIY")));
     const QString given = name.trimmed();
     activeFolderName.set(folder.isEmpty() || !given.isEmpty() ? given : ownName(folder));
     emit changes().activeChanged();

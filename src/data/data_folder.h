@@ -31,8 +31,6 @@ bool isActive(const QString& path);
 QString activePath();
 // Whether the active folder is on a PostgreSQL server.
 bool isServer();
-// Where the table called name ("forma3") is kept in the folder.
-QString tableIn(const QString& folder, const QString& name);
 QString activeName();
 // Where a window says which folder it works on: "Склад №1 (/data/sklad1/)",
 // or that none is active.
@@ -52,6 +50,9 @@ std::optional<QString> refusal(const QString& path);
 // The folder path with a trailing "/"; empty stays empty, and a server's
 // URI as it is.
 QString normalized(const QString& path);
+// The file of the table with the label in the folder: "<folder>/forma3.dat"
+// for FORMA3, or "<URI>#forma3" on a server; blank for a blank folder.
+QString tableFile(const QString& folder, const QString& label);
 // A path as the user typed it into a form, made what the form stores: the
 // blanks around it dropped and "\" written "/", both shown to the user
 // once stored.

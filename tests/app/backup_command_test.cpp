@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 
-#include "data/data_folder.h"
-#include "support/command_runner.h"
-#include "support/temp_folder.h"
+#include "support/command_folder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,30 +10,10 @@ namespace {
 
 // A data folder with a few certificates, one changed, and places for
 // backups and restores.
-class BackupCommand : public ::testing::Test {
+class BackupCommand : public CommandFolderTest {
 protected:
     void SetUp() override {
         ASSERT_EQ(importInto(data.path(), u"NFORM,S2\n1,Первый\n2,Второй\n3,Третий\n"_s), 0);
-    }
-    void TearDown() override {
-        DataFolder::setWorkFolder({});
-        DataFolder::activate({});
-    }
-
-    CommandResult run(const QStringList& args) { return runCommand(work.path(), args); }
-    int importInto(const QString& folder, const QString& csv) {
-        QFile file(work.file(u"in.csv"_s));
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(csv.toUtf8());
-        file.close();
-        const CommandResult r = run({u"import"_s, u"--data"_s, folder, file.fileName()});
-        EXPECT_EQ(r.code, 0) << r.err.toStdString();
-        return r.code;
-    }
-    QString exported(const QString& folder) {
-        const CommandResult r = run({u"export"_s, u"--data"_s, folder});
-        EXPECT_EQ(r.code, 0) << r.err.toStdString();
-        return r.out;
     }
     CommandResult restore(const QString& to, bool replace = false) {
         QStringList args{u"backup"_s, u"restore"_s, u"--from"_s, copy, u"--to"_s, to};
@@ -44,8 +21,6 @@ protected:
         return run(args);
     }
 
-    TempFolder work;
-    TempFolder data;
     TempFolder elsewhere;
     const QString copy = elsewhere.file(u"копия.db"_s);
 };

@@ -83,6 +83,18 @@ protected:
         return window;
     }
 
+    // The selection window's change form open over it, a name typed in.
+    void changeAHeadName() {
+        BrowseBdWindow* window = openSelection();
+        window->controls().control<QPushButton>("?Change")->click();
+        QMdiSubWindow* form = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder).last();
+        auto* name = qobject_cast<SelectionFormWindow*>(form->widget())
+                         ->controls()
+                         .control<QLineEdit>("?RID:NAME");
+        focusOn(name);
+        name->setText("Изменено");
+    }
+
     TempFolder work;
     QString previousSettings;
     std::unique_ptr<MainFrame> frame;
@@ -263,14 +275,7 @@ TEST_F(FrameTest, EveryWindowOfTheMenuClosesWithTheFrame) {
 
 TEST_F(FrameTest, ClosingWaitsForAFormWithChanges) {
     showFrame();
-    BrowseBdWindow* window = openSelection();
-    window->controls().control<QPushButton>("?Change")->click();
-    QMdiSubWindow* form = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder).last();
-    auto* name = qobject_cast<SelectionFormWindow*>(form->widget())
-                     ->controls()
-                     .control<QLineEdit>("?RID:NAME");
-    focusOn(name);
-    name->setText("Изменено");
+    changeAHeadName();
     EXPECT_FALSE(frame->close());
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 2);
@@ -280,14 +285,7 @@ TEST_F(FrameTest, ClosingWaitsForAFormWithChanges) {
 // as the user asked; a no keeps both.
 TEST_F(FrameTest, AnsweredYesTheProgramGoesOnClosing) {
     showFrame();
-    BrowseBdWindow* window = openSelection();
-    window->controls().control<QPushButton>("?Change")->click();
-    QMdiSubWindow* form = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder).last();
-    auto* name = qobject_cast<SelectionFormWindow*>(form->widget())
-                     ->controls()
-                     .control<QLineEdit>("?RID:NAME");
-    focusOn(name);
-    name->setText("Изменено");
+    changeAHeadName();
     const auto question = [&] {
         for (QMessageBox* box : frame->findChildren<QMessageBox*>())
             if (box->isVisible()) return box;

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 
 #include "data/data_folder.h"
 #include "data/forma3.h"
 #include "data/schema.h"
 #include "runtime/core/csv.h"
 #include "runtime/storage/table_set.h"
-#include "support/command_runner.h"
-#include "support/temp_folder.h"
+#include "support/command_folder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,14 +14,11 @@ namespace {
 
 // A data folder whose certificates were added, changed and deleted, some by
 // another station.
-class HistoryCommand : public ::testing::Test {
+class HistoryCommand : public CommandFolderTest {
 protected:
     void SetUp() override {
-        QFile csv(work.file(u"in.csv"_s));
-        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-        csv.write("NFORM,DATAV,S2\n5,15.07.2024,ООО «Ромашка»\n6,16.07.2024,ИП Иванов\n");
-        csv.close();
-        const CommandResult imported = run({u"import"_s, u"--data"_s, data.path(), csv.fileName()});
+        const CommandResult imported =
+            import(u"NFORM,DATAV,S2\n5,15.07.2024,ООО «Ромашка»\n6,16.07.2024,ИП Иванов\n"_s);
         ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
         elsewhere([](TableAccess& t) {
             ASSERT_TRUE(t.fetchKey(FR3::K2, 5));
@@ -33,12 +28,6 @@ protected:
             ASSERT_TRUE(t.remove());
         });
     }
-    void TearDown() override {
-        DataFolder::setWorkFolder({});
-        DataFolder::activate({});
-    }
-
-    CommandResult run(const QStringList& args) { return runCommand(work.path(), args); }
     CommandResult history(const QStringList& more = {}) {
         return run(QStringList{u"history"_s, u"--data"_s, data.path()} + more);
     }
@@ -76,9 +65,6 @@ protected:
             values << row[index];
         return values;
     }
-
-    TempFolder work;
-    TempFolder data;
 };
 
 TEST_F(HistoryCommand, ListsEveryVersionNewestFirst) {

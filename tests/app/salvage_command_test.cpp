@@ -3,9 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "data/data_folder.h"
-#include "support/command_runner.h"
-#include "support/temp_folder.h"
+#include "support/command_folder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +14,7 @@ constexpr int kPage = 4096;
 
 // A data folder of several hundred certificates, each recipient marked so
 // that the page holding it can be found in the file.
-class SalvageCommand : public ::testing::Test {
+class SalvageCommand : public CommandFolderTest {
 protected:
     void SetUp() override {
         QString csv = u"NFORM,S2,S3\n"_s;
@@ -26,19 +24,6 @@ protected:
                        .arg(u"Мясо говядины замороженное в блоках"_s);
         ASSERT_EQ(import(csv).code, 0);
         path = QDir(data.path()).filePath(u"forma3.dat"_s);
-    }
-    void TearDown() override {
-        DataFolder::setWorkFolder({});
-        DataFolder::activate({});
-    }
-
-    CommandResult run(const QStringList& args) { return runCommand(work.path(), args); }
-    CommandResult import(const QString& csv) {
-        QFile file(work.file(u"in.csv"_s));
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(csv.toUtf8());
-        file.close();
-        return run({u"import"_s, u"--data"_s, data.path(), file.fileName()});
     }
     CommandResult check(bool salvage = false) {
         QStringList args{u"check"_s, u"--data"_s, data.path()};
@@ -74,8 +59,6 @@ protected:
         return r.lines().size() - 1;
     }
 
-    TempFolder work;
-    TempFolder data;
     QString path;
 };
 

@@ -16,6 +16,7 @@
 #include "print/profile.h"
 #include "runtime/storage/table_set.h"
 #include "runtime/ui/settings_file.h"
+#include "support/event_wait.h"
 #include "support/temp_folder.h"
 
 // A data folder with certificates and a working folder with the profile
@@ -100,13 +101,3 @@ protected:
         PrintFixture::TearDown();
     }
 };
-
-// Runs the event loop until the condition holds or two seconds pass.
-inline bool waitFor(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(2000);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}

@@ -15,15 +15,6 @@
 
 namespace {
 
-template <typename T>
-QList<T*> openWindows() {
-    QList<T*> found;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<T*>(widget); window && window->isVisible())
-            found.append(window);
-    return found;
-}
-
 struct ProcedureCase {
     const char* name;
     void (*start)();

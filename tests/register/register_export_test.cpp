@@ -1,37 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 
-#include "data/data_folder.h"
-#include "support/command_runner.h"
-#include "support/temp_folder.h"
+#include "support/command_folder.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // vetdocs export --filter / --fuzzy over a folder of five certificates.
-class RegisterExport : public ::testing::Test {
+class RegisterExport : public CommandFolderTest {
 protected:
     void SetUp() override {
-        QFile csv(work.file(u"in.csv"_s));
-        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-        csv.write(
-            u"NFORM,DATAV,S2,S14\n"
-            "3,15.07.2024,ООО «Ромашка»,г. Тула\n"
-            "1,01.02.2023,ИП Ёлкин,г. Краснодар\n"
-            "0,,ООО «Ромашка» (испорчен),\n"
-            "5,16.07.2024,АО «Рассвет»,г. Краснодар\n"
-            "2,15.07.2024,ООО «Ромашка»,г. Сочи\n"_s.toUtf8());
-        csv.close();
-        ASSERT_EQ(run({u"import"_s, u"--data"_s, data.path(), csv.fileName()}).code, 0);
+        ASSERT_EQ(import(u"NFORM,DATAV,S2,S14\n"
+                         "3,15.07.2024,ООО «Ромашка»,г. Тула\n"
+                         "1,01.02.2023,ИП Ёлкин,г. Краснодар\n"
+                         "0,,ООО «Ромашка» (испорчен),\n"
+                         "5,16.07.2024,АО «Рассвет»,г. Краснодар\n"
+                         "2,15.07.2024,ООО «Ромашка»,г. Сочи\n"_s)
+                      .code,
+                  0);
     }
-    void TearDown() override {
-        DataFolder::setWorkFolder({});
-        DataFolder::activate({});
-    }
-
-    CommandResult run(const QStringList& args) { return runCommand(work.path(), args); }
     CommandResult exportWith(const QStringList& options) {
         return run(QStringList{u"export"_s, u"--data"_s, data.path()} + options);
     }
@@ -42,9 +30,6 @@ protected:
             n.push_back(line.section(u',', 4, 4));
         return n;
     }
-
-    TempFolder work;
-    TempFolder data;
 };
 
 TEST_F(RegisterExport, FilterKeepsTheCertificatesItAcceptsInTheChosenOrder) {

@@ -16,6 +16,7 @@
 #include "register_fixture.h"
 #include "runtime/report/progress_window.h"
 #include "runtime/report/report_preview.h"
+#include "support/event_wait.h"
 #include "support/page_texts.h"
 #include "support/workbook_reader.h"
 
@@ -24,24 +25,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Numbers = std::vector<qint64>;
-
-template <typename T>
-QList<T*> openWindows() {
-    QList<T*> found;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<T*>(widget); window && window->isVisible())
-            found.append(window);
-    return found;
-}
-
-bool waitFor(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(5000);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // The register's window over certificates stored out of number order, its
 // pop-up menu and what it starts.

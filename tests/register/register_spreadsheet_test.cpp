@@ -2,9 +2,7 @@
 
 #include <QFile>
 
-#include "data/data_folder.h"
-#include "support/command_runner.h"
-#include "support/temp_folder.h"
+#include "support/command_folder.h"
 #include "support/workbook_reader.h"
 
 using namespace Qt::StringLiterals;
@@ -12,32 +10,22 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The register's certificates, some of whose texts look like formulas.
-class SpreadsheetExport : public ::testing::Test {
+class SpreadsheetExport : public CommandFolderTest {
 protected:
     void SetUp() override {
-        QFile csv(work.file(u"in.csv"_s));
-        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-        csv.write(
-            u"NFORM,DATAV,S2,S14,S201,P4\n"
-            "3,15.07.2024,\"=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",г. Тула,-5,Иванов И.И.\n"
-            "1,01.02.2023,ИП Ёлкин,+7 900,@SUM(A1),''=1\n"
-            "5,16.07.2024,АО «Рассвет»,г. Краснодар,,\n"
-            "2,,ООО «Ромашка» без даты,г. Сочи,,\n"_s.toUtf8());
-        csv.close();
-        ASSERT_EQ(run({u"import"_s, u"--data"_s, data.path(), csv.fileName()}).code, 0);
+        ASSERT_EQ(
+            import(
+                u"NFORM,DATAV,S2,S14,S201,P4\n"
+                "3,15.07.2024,\"=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",г. Тула,-5,Иванов И.И.\n"
+                "1,01.02.2023,ИП Ёлкин,+7 900,@SUM(A1),''=1\n"
+                "5,16.07.2024,АО «Рассвет»,г. Краснодар,,\n"
+                "2,,ООО «Ромашка» без даты,г. Сочи,,\n"_s)
+                .code,
+            0);
     }
-    void TearDown() override {
-        DataFolder::setWorkFolder({});
-        DataFolder::activate({});
-    }
-
-    CommandResult run(const QStringList& args) { return runCommand(work.path(), args); }
     CommandResult exportWith(const QStringList& options) {
         return run(QStringList{u"export"_s, u"--data"_s, data.path()} + options);
     }
-
-    TempFolder work;
-    TempFolder data;
 };
 
 TEST_F(SpreadsheetExport, AFilteredRegisterOpensWithTypedCellsAndNoFormula) {

@@ -63,4 +63,8 @@ QDateTime parseTime(QByteArrayView text) {
                      QTime(number(11, 2), number(14, 2), number(17, 2), number(20, 3)), Qt::UTC);
 }
 
+QString formatTime(const QDateTime& at) {
+    return at.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
 }  // namespace FileSchema

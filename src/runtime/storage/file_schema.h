@@ -31,5 +31,6 @@ QByteArray historyScript(const QByteArray& schema);
 // The current time as the history writes it, UTC, and reading it back.
 inline constexpr const char* kNow = "strftime('%Y-%m-%d %H:%M:%f', 'now')";
 QDateTime parseTime(QByteArrayView text);
+QString formatTime(const QDateTime& at);
 
 }  // namespace FileSchema

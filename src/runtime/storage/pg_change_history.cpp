@@ -156,6 +156,7 @@ int PgRecordStore::appendEntries(const std::vector<HistoryEntry>& entries) {
     std::vector<QByteArray> rows;
     rows.reserve(entries.size());
     qint64 last = 0;
+    qint64 named = 0;
     for (const HistoryEntry& entry : entries) {
         PgCopyRow row(9);
         row.add(entry.id).add(entry.position).addSmall(static_cast<qint16>(entry.kind));
@@ -175,6 +176,7 @@ int PgRecordStore::appendEntries(const std::vector<HistoryEntry>& entries) {
             row.add(entry.origin);
         rows.push_back(row.take());
         last = std::max(last, entry.id);
+        named = std::max(named, entry.position);
     }
     return file_.inTransaction([&] {
         int rc = addHistory();
@@ -185,6 +187,9 @@ int PgRecordStore::appendEntries(const std::vector<HistoryEntry>& entries) {
                     "binary)",
                 rows);
         if (rc == SQLITE_OK) rc = movePast(names_.history, "id", last);
+        // A record deleted last is named by the history alone: its position
+        // must not be given to another record.
+        if (rc == SQLITE_OK) rc = movePast(names_.records, "pos", named);
         return rc;
     });
 }

@@ -371,6 +371,7 @@ int PgRecordStore::rewriteKeyValues(const std::vector<qint64>& positions) {
 
 int PgRecordStore::movePast(const QByteArray& table, const char* column, qint64 value) {
     // The sequence never goes back: what it gave out before stays used.
+    if (value <= 0) return SQLITE_OK;
     return file_.connection().exec(
         "SELECT setval(s::regclass, greatest($1, coalesce(pg_sequence_last_value(s::regclass), "
         "0))) FROM pg_get_serial_sequence($2, $3) AS s",
@@ -405,6 +406,18 @@ int PgRecordStore::appendStored(const std::vector<StoredRecord>& records) {
                                                keyList() + ") FROM STDIN (FORMAT binary)",
                                            rows);
         if (rc == SQLITE_OK) rc = movePast(names_.records, "pos", last);
+        return rc;
+    });
+}
+
+// The sequences keep their values: positions and ids are never given out
+// twice.
+int PgRecordStore::removeAll() {
+    if (readOnly_) return SQLITE_READONLY;
+    return file_.inTransaction([&] {
+        int rc = file_.connection().exec("DELETE FROM " + names_.records);
+        if (rc == SQLITE_OK && hasHistory())
+            rc = file_.connection().exec("DELETE FROM " + names_.history);
         return rc;
     });
 }

@@ -37,6 +37,7 @@ public:
     int findWrongKeyValues(std::vector<qint64>& positions) override;
     int rewriteKeyValues(const std::vector<qint64>& positions) override;
     int appendStored(const std::vector<StoredRecord>& records) override;
+    int removeAll() override;
     ChangeHistory* history() override { return def_.keepsHistory ? this : nullptr; }
 
     // ChangeHistory, in pg_change_history.cpp.

@@ -61,11 +61,17 @@ public:
     // and each of those set right.
     virtual int findWrongKeyValues(std::vector<qint64>& positions) = 0;
     virtual int rewriteKeyValues(const std::vector<qint64>& positions) = 0;
+
     // Adds records as another store held them, each at its own position and
     // with its own revision (a copy of a data folder), inside the caller's
     // transaction; positions given out later come after them. SQLITE_CONSTRAINT
     // when a position is taken.
     virtual int appendStored(const std::vector<StoredRecord>& records) = 0;
+    // Removes every record and, for a table that keeps one, the whole
+    // history, without entries of its own, inside the caller's transaction:
+    // the start of a copy that replaces them. Positions and ids given out
+    // later still come after the removed ones.
+    virtual int removeAll() = 0;
 
     // The table's history; null when it keeps none.
     virtual ChangeHistory* history() = 0;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "runtime/storage/file_schema.h"
 #include "runtime/storage/image_codec.h"
 #include "runtime/storage/sql_statement.h"
@@ -40,21 +42,56 @@ int SqliteRecordStore::keepStored(ChangeKind kind, qint64 position, qint64 revis
     return rc == SQLITE_DONE ? SQLITE_NOTFOUND : rc;
 }
 
+void SqliteRecordStore::bindEntry(SqlStatement& statement, const HistoryEntry& entry) {
+    statement.bind(1, entry.position).bind(2, static_cast<qint64>(entry.kind));
+    statement.bindText(3, entry.author.station).bindText(4, entry.author.user);
+    if (!entry.image.isNull()) statement.bindBlob(5, ImageCodec::pack(entry.image));
+    statement.bind(6, entry.revision);
+    if (entry.origin != 0) statement.bind(7, entry.origin);
+}
+
 int SqliteRecordStore::writeEntry(ChangeKind kind, qint64 position, const QByteArray& image,
                                   qint64 revision, qint64 origin, qint64* id) {
-    const ChangeAuthor& author = file_.author();
     SqlStatement statement =
         file_.prepare("INSERT INTO \"" + schema_ +
                       "\".history (pos, kind, at, station, os_user, image, rev, origin) VALUES "
                       "(?1, ?2, " +
                       FileSchema::kNow + ", ?3, ?4, ?5, ?6, ?7)");
-    statement.bind(1, position).bind(2, static_cast<qint64>(kind)).bindText(3, author.station);
-    statement.bindText(4, author.user).bind(6, revision);
-    if (!image.isNull()) statement.bindBlob(5, ImageCodec::pack(image));
-    if (origin != 0) statement.bind(7, origin);
+    HistoryEntry entry;
+    entry.position = position;
+    entry.kind = kind;
+    entry.author = file_.author();
+    entry.image = image;
+    entry.revision = revision;
+    entry.origin = origin;
+    bindEntry(statement, entry);
     const int rc = statement.run();
     if (rc == SQLITE_OK && id) *id = file_.lastInsertPosition();
     return rc;
+}
+
+int SqliteRecordStore::appendEntries(const std::vector<HistoryEntry>& entries) {
+    if (readOnly_) return SQLITE_READONLY;
+    return file_.inTransaction([&] {
+        int rc = addHistory();
+        const QByteArray insert =
+            "INSERT INTO \"" + schema_ +
+            "\".history (id, pos, kind, at, station, os_user, image, rev, origin) VALUES "
+            "(?8, ?1, ?2, ?9, ?3, ?4, ?5, ?6, ?7)";
+        qint64 named = 0;
+        for (auto entry = entries.begin(); rc == SQLITE_OK && entry != entries.end(); ++entry) {
+            // A statement of its own for each: no binding left from the last.
+            SqlStatement statement = file_.prepare(insert);
+            bindEntry(statement, *entry);
+            statement.bind(8, entry->id).bindText(9, FileSchema::formatTime(entry->at));
+            rc = statement.run();
+            named = std::max(named, entry->position);
+        }
+        // A record deleted last is named by the history alone: its position
+        // must not be given to another record.
+        if (rc == SQLITE_OK && named > 0) rc = reservePositions(named);
+        return rc;
+    });
 }
 
 int SqliteRecordStore::highestPosition(qint64& position) {
@@ -144,17 +181,7 @@ int SqliteRecordStore::bringBack(qint64 position, const QByteArray& image, qint6
         if (rc == SQLITE_OK) rc = entries.bind(1, position).step();
         if (rc != SQLITE_ROW) return rc;
         const qint64 revision = entries.integer(0);
-        QByteArray columns = "pos, rev, image";
-        QByteArray values = "?1, ?2, ?3";
-        for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key) {
-            columns += ", " + keyColumnName(key);
-            values += ", ?" + QByteArray::number(key + 4);
-        }
-        SqlStatement insert =
-            file_.prepare("INSERT INTO " + table_ + " (" + columns + ") VALUES (" + values + ")");
-        insert.bind(1, position).bind(2, revision).bindBlob(3, ImageCodec::pack(image));
-        bindKeys(insert, 4, image);
-        rc = insert.run();
+        rc = insertPlaced({position, image, revision});
         if (rc == SQLITE_OK) rc = writeEntry(ChangeKind::Restore, position, {}, revision, origin);
         if (rc == SQLITE_OK) added = {position, image, revision};
         return rc;
@@ -168,31 +195,5 @@ int SqliteRecordStore::setAside(qint64 position, const QByteArray& image, qint64
         const int rc = addHistory();
         return rc == SQLITE_OK ? writeEntry(ChangeKind::SetAside, position, image, revision, 0, &id)
                                : rc;
-    });
-}
-
-int SqliteRecordStore::appendEntries(const std::vector<HistoryEntry>& entries) {
-    if (readOnly_) return SQLITE_READONLY;
-    return file_.inTransaction([&] {
-        int rc = addHistory();
-        const QByteArray sql = "INSERT INTO \"" + schema_ +
-                               "\".history (id, pos, kind, at, station, os_user, image, rev, "
-                               "origin) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
-        for (const HistoryEntry& entry : entries) {
-            if (rc != SQLITE_OK) break;
-            // A statement of its own each: what one entry leaves NULL stays so.
-            SqlStatement insert = file_.prepare(sql);
-            insert.bind(1, entry.id)
-                .bind(2, entry.position)
-                .bind(3, static_cast<qint64>(entry.kind));
-            insert.bindText(4,
-                            entry.at.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
-            insert.bindText(5, entry.author.station).bindText(6, entry.author.user);
-            if (!entry.image.isEmpty()) insert.bindBlob(7, ImageCodec::pack(entry.image));
-            if (entry.revision != kAnyRevision) insert.bind(8, entry.revision);
-            if (entry.origin != 0) insert.bind(9, entry.origin);
-            rc = insert.run();
-        }
-        return rc;
     });
 }

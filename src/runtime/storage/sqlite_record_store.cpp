@@ -64,20 +64,41 @@ int SqliteRecordStore::remove(qint64 position) {
     });
 }
 
-int SqliteRecordStore::insertRecord(const QByteArray& image, qint64& position) {
+QByteArray SqliteRecordStore::insertStatement(bool placed) {
     QByteArray columns = "image";
     QByteArray values = "?1";
-    for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key) {
+    const int keys = static_cast<int>(def_.keys.size());
+    for (int key = 0; key < keys; ++key) {
         columns += ", " + keyColumnName(key);
         values += ", ?" + QByteArray::number(key + 2);
     }
-    SqlStatement statement =
-        file_.prepare("INSERT INTO " + table_ + " (" + columns + ") VALUES (" + values + ")");
+    if (placed) {
+        columns += ", pos";
+        values += ", ?" + QByteArray::number(keys + 2);
+    }
+    if (placed && hasHistory()) {
+        columns += ", rev";
+        values += ", ?" + QByteArray::number(keys + 3);
+    }
+    return "INSERT INTO " + table_ + " (" + columns + ") VALUES (" + values + ")";
+}
+
+int SqliteRecordStore::insertRecord(const QByteArray& image, qint64& position) {
+    SqlStatement statement = file_.prepare(insertStatement(false));
     statement.bindBlob(1, ImageCodec::pack(image));
     bindKeys(statement, 2, image);
     const int rc = statement.run();
     if (rc == SQLITE_OK) position = file_.lastInsertPosition();
     return rc;
+}
+
+int SqliteRecordStore::insertPlaced(const StoredRecord& record) {
+    SqlStatement statement = file_.prepare(insertStatement(true));
+    const int keys = static_cast<int>(def_.keys.size());
+    statement.bindBlob(1, ImageCodec::pack(record.image)).bind(keys + 2, record.position);
+    statement.bind(keys + 3, record.revision == kAnyRevision ? 0 : record.revision);
+    bindKeys(statement, 2, record.image);
+    return statement.run();
 }
 
 int SqliteRecordStore::writeRecord(qint64 position, const QByteArray& image, qint64& revision) {
@@ -336,25 +357,34 @@ int SqliteRecordStore::rewriteKeyValues(const std::vector<qint64>& positions) {
 int SqliteRecordStore::appendStored(const std::vector<StoredRecord>& records) {
     if (readOnly_) return SQLITE_READONLY;
     return file_.inTransaction([&] {
+        // The revisions come along: the file must count them first.
         int rc = def_.keepsHistory ? addHistory() : SQLITE_OK;
-        const bool counted = hasHistory();
-        QByteArray columns = counted ? "pos, image, rev" : "pos, image";
-        QByteArray values = counted ? "?1, ?2, ?3" : "?1, ?2";
-        for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key) {
-            columns += ", " + keyColumnName(key);
-            values += ", ?" + QByteArray::number(key + 4);
-        }
-        // AUTOINCREMENT keeps the largest position it met: later ones come after.
-        const QByteArray sql =
-            "INSERT INTO " + table_ + " (" + columns + ") VALUES (" + values + ")";
-        for (const StoredRecord& record : records) {
-            if (rc != SQLITE_OK) break;
-            SqlStatement insert = file_.prepare(sql);
-            insert.bind(1, record.position).bindBlob(2, ImageCodec::pack(record.image));
-            if (counted) insert.bind(3, std::max<qint64>(record.revision, 0));
-            bindKeys(insert, 4, record.image);
-            rc = insert.run();
-        }
+        for (auto record = records.begin(); rc == SQLITE_OK && record != records.end(); ++record)
+            rc = insertPlaced(*record);
         return rc;
     });
+}
+
+int SqliteRecordStore::removeAll() {
+    if (readOnly_) return SQLITE_READONLY;
+    // sqlite_sequence keeps its values: positions and ids are never given
+    // out twice.
+    return file_.inTransaction([&] {
+        int rc = file_.prepare("DELETE FROM " + table_).run();
+        if (rc == SQLITE_OK && hasHistory())
+            rc = file_.prepare("DELETE FROM \"" + schema_ + "\".history").run();
+        return rc;
+    });
+}
+
+int SqliteRecordStore::reservePositions(qint64 position) {
+    const QByteArray sequence = '"' + schema_ + "\".sqlite_sequence";
+    int rc = file_.prepare("UPDATE " + sequence + " SET seq = max(seq, ?1) WHERE name = 'records'")
+                 .bind(1, position)
+                 .run();
+    if (rc == SQLITE_OK && file_.changes() == 0)
+        rc = file_.prepare("INSERT INTO " + sequence + " (name, seq) VALUES ('records', ?1)")
+                 .bind(1, position)
+                 .run();
+    return rc;
 }

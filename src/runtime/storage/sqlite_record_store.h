@@ -36,6 +36,7 @@ public:
     int findWrongKeyValues(std::vector<qint64>& positions) override;
     int rewriteKeyValues(const std::vector<qint64>& positions) override;
     int appendStored(const std::vector<StoredRecord>& records) override;
+    int removeAll() override;
     ChangeHistory* history() override { return def_.keepsHistory ? this : nullptr; }
 
     // ChangeHistory, in sqlite_change_history.cpp.
@@ -75,8 +76,18 @@ private:
     // The record alone, without its history entry. revision: the new one,
     // when the file counts them.
     int insertRecord(const QByteArray& image, qint64& position);
+    // The record at its own position, with its own revision where the file
+    // counts them (kAnyRevision stored as 0, as an older file's records get).
+    int insertPlaced(const StoredRecord& record);
+    // "INSERT INTO <table> (image, k0 ...)": ?1 the image, the keys after it,
+    // then, when placed, the position and, when the file counts them, the
+    // revision.
+    QByteArray insertStatement(bool placed);
     int writeRecord(qint64 position, const QByteArray& image, qint64& revision);
     int deleteRecord(qint64 position);
+    // Positions given out later come after position, as if a record had
+    // been inserted there.
+    int reservePositions(qint64 position);
 
     // Whether the file holds the revisions and the history yet.
     bool hasHistory();
@@ -88,6 +99,8 @@ private:
     int keepStored(ChangeKind kind, qint64 position, qint64 revision);
     int writeEntry(ChangeKind kind, qint64 position, const QByteArray& image, qint64 revision,
                    qint64 origin, qint64* id = nullptr);
+    // ?1 position, ?2 kind, ?3 station, ?4 user, ?5 image, ?6 revision, ?7 origin.
+    static void bindEntry(SqlStatement& statement, const HistoryEntry& entry);
     QByteArray entryColumns() const;
     int collectEntries(SqlStatement& statement, std::vector<HistoryEntry>& out) const;
 

@@ -10,6 +10,7 @@
 #include "report_fixtures.h"
 #include "runtime/report/report_pass.h"
 #include "runtime/report/report_run.h"
+#include "support/event_wait.h"
 
 namespace {
 
@@ -101,15 +102,6 @@ public:
         return ListSource::fetch(max, printDetail);
     }
 };
-
-bool waitFor(const std::function<bool()>& condition, qint64 limitMs = 20'000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < limitMs) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
-}
 
 // The outcomes a run announces.
 struct Finished {
