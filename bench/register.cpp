@@ -65,8 +65,11 @@ private:
     std::unique_ptr<BrowseFormf2Window> window_;
 };
 
+// VETDOCS_BENCH_DATA names another data folder to measure, such as a
+// server's (bench_server keeps a million certificates on one).
 void useCachedFolder() {
-    DataFolder::activate(BenchSupport::certificateFolder(kCertificates));
+    const QString other = qEnvironmentVariable("VETDOCS_BENCH_DATA");
+    DataFolder::activate(other.isEmpty() ? BenchSupport::certificateFolder(kCertificates) : other);
 }
 
 void BM_OpenOnTheFirstPage(benchmark::State& state) {

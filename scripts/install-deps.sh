@@ -9,6 +9,7 @@ $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-rec
     build-essential cmake pkg-config \
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev \
     libsqlite3-dev libxlsxwriter-dev libgtest-dev libbenchmark-dev \
+    postgresql libpq-dev \
     fonts-liberation2 fonts-dejavu-core \
     poppler-utils xvfb xauth \
     file desktop-file-utils xdotool xclip imagemagick \

@@ -40,6 +40,12 @@ int takeBackup(const QCommandLineParser& parser, CommandIo& io) {
     const auto to = CommandSupport::required(parser, QStringLiteral("to"), io);
     if (!dir || !to) return CommandSupport::kUsage;
     if (!CommandSupport::useDataFolder(*dir, true, io)) return CommandSupport::kFailure;
+    // A copy of one file would not be the whole of a server's database.
+    if (DataFolder::isServer()) {
+        io.err << "Резервную копию БД на сервере PostgreSQL делает сам сервер: например, "
+                  "pg_dump -Fc -n СХЕМА БАЗА > копия.dump (восстановление — pg_restore).\n";
+        return CommandSupport::kFailure;
+    }
     BackupSummary summary;
     if (const auto error = SqliteBackup::take(certificates(), Forma3FileName.get(), *to, summary)) {
         io.err << "Резервная копия не записана: " << *error << "\n";

@@ -5,8 +5,9 @@
 #include "app/commands.h"
 #include "data/data_folder.h"
 #include "data/schema.h"
-#include "runtime/storage/file_probe.h"
+#include "runtime/storage/pg_location.h"
 #include "runtime/storage/sqlite_salvage.h"
+#include "runtime/storage/table_file.h"
 #include "runtime/storage/table_set.h"
 
 namespace {
@@ -93,10 +94,10 @@ int runCheck(const QStringList& args, CommandIo& io) {
     Verdict worst = Verdict::Sound;
     for (const TableDef& def : vetdocsSchema().tables) {
         const QString path = def.path();
-        io.out << label(def) << path << ": ";
+        io.out << label(def) << storeDisplayName(path) << ": ";
         // A link to nowhere is there, and is named when it cannot be opened.
-        if (FileProbe::kind(path) == FileProbe::Kind::Missing) {
-            io.out << "нет файла\n";
+        if (TableFile::isMissing(path)) {
+            io.out << (PgLocation::isServer(path) ? "нет таблицы\n" : "нет файла\n");
             continue;
         }
         io.out.flush();

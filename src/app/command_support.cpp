@@ -3,8 +3,9 @@
 #include "app/commands.h"
 #include "data/data_folder.h"
 #include "runtime/core/output_file.h"
-#include "runtime/storage/file_probe.h"
+#include "runtime/storage/pg_location.h"
 #include "runtime/storage/table_access.h"
+#include "runtime/storage/table_file.h"
 
 namespace CommandSupport {
 
@@ -54,18 +55,23 @@ std::optional<QString> required(const QCommandLineParser& parser, const QString&
 }
 
 bool useDataFolder(const QString& dir, bool mustExist, CommandIo& io) {
+    const bool server = PgLocation::isServer(dir);
     const QFileInfo folder(dir);
-    if (!folder.isDir()) {
+    if (!server && !folder.isDir()) {
         io.err << "Папка данных не найдена: «" << dir << "»\n";
         return false;
     }
-    if (const auto refusal = DataFolder::activate(folder.absoluteFilePath())) {
+    if (const auto refusal = DataFolder::activate(server ? dir : folder.absoluteFilePath())) {
         io.err << *refusal << "\n";
         return false;
     }
     // A link to nowhere is not "no file": opening the table names it.
-    if (mustExist && FileProbe::kind(Forma3FileName.get()) == FileProbe::Kind::Missing) {
-        io.err << "В папке «" << dir << "» нет файла свидетельств forma3.dat\n";
+    if (mustExist && TableFile::isMissing(Forma3FileName.get())) {
+        if (server)
+            io.err << "В БД на сервере (" << storeDisplayName(DataFolder::activePath())
+                   << ") нет таблицы свидетельств forma3\n";
+        else
+            io.err << "В папке «" << dir << "» нет файла свидетельств forma3.dat\n";
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "runtime/core/plural.h"
+#include "runtime/storage/pg_location.h"
 
 Shared<QString> Forma3FileName;
 Shared<QString> LicenziyFileName;
@@ -15,6 +16,8 @@ Shared<QString> activeFolderName;
 namespace DataFolder {
 
 QString normalized(const QString& path) {
+    // A server's URI names no folder on a disk: nothing to mend.
+    if (PgLocation::isServer(path)) return path;
     return path.isEmpty() || path.endsWith(u'/') ? path : path + u'/';
 }
 
@@ -25,8 +28,11 @@ QString tidied(const QString& typed) {
 }
 
 std::optional<QString> refusal(const QString& path) {
+    if (PgLocation::isServer(path)) {
+        if (const QString refused = PgLocation::refusal(path); !refused.isEmpty()) return refused;
+    }
     const QString folder = normalized(path);
-    if (folder.size() + QStringLiteral("licenziy.dat").size() <= kMaxFileName) return std::nullopt;
+    if (tableFile(folder, QStringLiteral("LICENZIY")).size() <= kMaxFileName) return std::nullopt;
     return QStringLiteral(
                "Путь к БД слишком длинный (%1): с именем файла он не должен превышать %2 "
                "символов.")
@@ -36,14 +42,24 @@ std::optional<QString> refusal(const QString& path) {
 }
 
 QString tableFile(const QString& folder, const QString& label) {
-    return folder.isEmpty() ? QString()
-                            : normalized(folder) + label.toLower() + QStringLiteral(".dat");
+    if (folder.isEmpty()) return {};
+    if (PgLocation::isServer(folder)) return PgLocation::tableIn(folder, label.toLower());
+    return normalized(folder) + label.toLower() + QStringLiteral(".dat");
 }
 
 namespace {
 
 QString certificatesIn(const QString& folder) {
     return tableFile(folder, QStringLiteral("FORMA3"));
+}
+
+// What the folder is called in the list when the user gives no name: the
+// folder's own name, or the database and its schema on a server.
+QString ownName(const QString& folder) {
+    const std::optional<PgLocation> server = PgLocation::parse(folder);
+    if (!server) return QDir(folder).dirName();
+    return server->schema == QLatin1String("public") ? server->database
+                                                     : server->database + u'.' + server->schema;
 }
 
 }  // namespace
@@ -54,14 +70,19 @@ std::optional<QString> activate(const QString& path, const QString& name) {
     Forma3FileName.set(certificatesIn(folder));
     LicenziyFileName.set(tableFile(folder, QStringLiteral("LICENZIY")));
     const QString given = name.trimmed();
-    activeFolderName.set(folder.isEmpty() || !given.isEmpty() ? given : QDir(folder).dirName());
+    activeFolderName.set(folder.isEmpty() || !given.isEmpty() ? given : ownName(folder));
     emit changes().activeChanged();
     return std::nullopt;
 }
 
 QString activePath() {
     const QString file = Forma3FileName.get();
+    if (PgLocation::isServer(file)) return PgLocation::folderOf(file);
     return file.isEmpty() ? QString() : file.chopped(QStringLiteral("forma3.dat").size());
+}
+
+bool isServer() {
+    return PgLocation::isServer(Forma3FileName.get());
 }
 
 QString activeName() {
@@ -71,6 +92,7 @@ QString activeName() {
 QString activeDescription() {
     const QString path = activePath();
     if (path.isEmpty()) return QStringLiteral("БД не подключена");
+    if (isServer()) return QStringLiteral("БД: %1 (%2)").arg(activeName(), path);
     return QStringLiteral("БД: %1 (%2)").arg(activeName(), QDir::toNativeSeparators(path));
 }
 

@@ -6,7 +6,7 @@
 
 #include "data/data_folder.h"
 #include "data/schema.h"
-#include "runtime/storage/file_probe.h"
+#include "runtime/storage/pg_location.h"
 #include "runtime/storage/storage_error.h"
 
 struct FolderCopy::Table {
@@ -24,7 +24,13 @@ struct FolderCopy::Table {
 namespace {
 
 QString shown(const QString& path) {
+    if (PgLocation::isServer(path)) return storeDisplayName(path);
     return QDir::toNativeSeparators(path);
+}
+
+// A folder's path made absolute; a server's URI as it is.
+QString absolute(const QString& folder) {
+    return PgLocation::isServer(folder) ? folder : QFileInfo(folder).absoluteFilePath();
 }
 
 bool isCertificates(const TableDef& def) {
@@ -34,9 +40,7 @@ bool isCertificates(const TableDef& def) {
 }  // namespace
 
 FolderCopy::FolderCopy(const QString& from, const QString& to, ErrorManager& errors)
-    : from_(QFileInfo(from).absoluteFilePath()),
-      to_(QFileInfo(to).absoluteFilePath()),
-      errors_(errors) {}
+    : from_(absolute(from)), to_(absolute(to)), errors_(errors) {}
 
 FolderCopy::~FolderCopy() = default;
 
@@ -50,14 +54,18 @@ std::optional<QString> FolderCopy::run(FolderCopySummary& summary) {
 }
 
 std::optional<QString> FolderCopy::checkFolders() const {
-    if (!QFileInfo(from_).isDir())
+    if (!PgLocation::isServer(from_) && !QFileInfo(from_).isDir())
         return QStringLiteral("папка-источник «%1» не найдена").arg(shown(from_));
     for (const QString& folder : {from_, to_})
         if (auto refused = DataFolder::refusal(folder)) return refused;
-    if (FileProbe::kind(DataFolder::tableFile(from_, QStringLiteral("FORMA3"))) ==
-        FileProbe::Kind::Missing)
+    if (TableFile::isMissing(DataFolder::tableFile(from_, QStringLiteral("FORMA3"))))
         return QStringLiteral("в папке-источнике «%1» нет файла свидетельств forma3.dat")
             .arg(shown(from_));
+    if (PgLocation::isServer(to_)) {
+        if (to_ == from_)
+            return QStringLiteral("источник и назначение — одна и та же БД (%1)").arg(shown(from_));
+        return std::nullopt;
+    }
     const QFileInfo to(to_);
     if (to.exists() && !to.isDir()) return QStringLiteral("«%1» — не папка").arg(shown(to_));
     if (to.exists() && to.canonicalFilePath() == QFileInfo(from_).canonicalFilePath())
@@ -66,7 +74,8 @@ std::optional<QString> FolderCopy::checkFolders() const {
 }
 
 std::optional<QString> FolderCopy::prepareDestination() {
-    if (QFileInfo::exists(to_)) return std::nullopt;
+    // A server's schema is made with its first table.
+    if (PgLocation::isServer(to_) || QFileInfo::exists(to_)) return std::nullopt;
     if (!QDir().mkpath(to_)) return QStringLiteral("не удалось создать папку «%1»").arg(shown(to_));
     madeFolder_ = true;
     return std::nullopt;
@@ -81,10 +90,8 @@ std::optional<QString> FolderCopy::openTables() {
         table.def = &def;
         table.sourcePath = DataFolder::tableFile(from_, def.layout->label());
         table.targetPath = DataFolder::tableFile(to_, def.layout->label());
-        const bool targetHeld = FileProbe::kind(table.targetPath) != FileProbe::Kind::Missing;
-        if (!isCertificates(def) && !targetHeld &&
-            FileProbe::kind(table.sourcePath) == FileProbe::Kind::Missing)
-            continue;
+        const bool targetHeld = !TableFile::isMissing(table.targetPath);
+        if (!isCertificates(def) && !targetHeld && TableFile::isMissing(table.sourcePath)) continue;
         int rc = SQLITE_OK;
         table.source = TableFile::open(def, table.sourcePath, shown(table.sourcePath),
                                        TableUse::Read, errors_, rc);

@@ -7,6 +7,7 @@
 #include "data/licenziy.h"
 #include "data/ridgen.h"
 #include "data/standard_profile.h"
+#include "runtime/storage/pg_location.h"
 
 #define VETDOCS_FIELD_SPEC(name, type, size, places) \
     FieldSpec{#name, FieldType::type, size, places},
@@ -52,10 +53,13 @@ TableDef dataFolderTable(const RecordLayout& layout, Shared<QString>& name,
                          std::vector<KeyDef> keys,
                          std::function<void(RecordBuffer&)> startValues = {}) {
     auto fileName = [&name] { return name.get(); };
+    // A server's table is named by its server, database and schema, never
+    // by a URI that might say more.
+    auto messageName = [&name] { return storeDisplayName(name.get()); };
     return TableDef{.layout = &layout,
                     .keys = std::move(keys),
                     .path = fileName,
-                    .messageName = fileName,
+                    .messageName = messageName,
                     .startValues = std::move(startValues),
                     .noPathTitle = kNoFolderTitle,
                     .noPathText = kNoFolderText,

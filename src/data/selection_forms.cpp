@@ -5,6 +5,7 @@
 
 #include "data/config.h"
 #include "data/data_folder.h"
+#include "runtime/storage/pg_location.h"
 
 HeadOrganisationForm::HeadOrganisationForm(WindowContext& context, Request request)
     : RecordForm(context, u"RIDGEN", kName, request) {}
@@ -30,7 +31,7 @@ void DataFolderForm::warnAboutFolder(const QString& path) {
         notify(QStringLiteral("Путь к БД не указан"),
                QStringLiteral("Путь к БД не указан. Запись сохранена, но подключить эту БД не "
                               "удастся, пока путь не будет указан."));
-    } else if (!QFileInfo(path).isDir()) {
+    } else if (!PgLocation::isServer(path) && !QFileInfo(path).isDir()) {
         notify(QStringLiteral("Папка не найдена"),
                QStringLiteral("Папка %1 не найдена. Запись сохранена; создайте папку или "
                               "подключите сетевой диск до работы со свидетельствами этой БД.")

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -11,6 +12,7 @@
 #include "runtime/storage/table_file.h"
 #include "support/command_folder.h"
 #include "support/failing_files.h"
+#include "support/pg_cluster.h"
 #include "support/temp_folder.h"
 
 using namespace Qt::StringLiterals;
@@ -129,6 +131,40 @@ TEST_F(CopyCommand, ANewFolderGetsEverythingAtItsOwnPlace) {
     EXPECT_EQ(std::get<0>(inCopy.back()), 5);
     EXPECT_EQ(inCopy, storedIn(data.path(), u"FORMA3"_s));
     EXPECT_EQ(history(target), history(data.path())) << "history ids go on after the copied";
+}
+
+// A folder copied to a server and back: the commands (import, export,
+// history, check) read the server folder as they read the files, and
+// positions and ids go on after the copied ones there too.
+TEST_F(CopyCommand, AServerFolderTakesEverythingAndGivesItBack) {
+    PgCluster& cluster = PgCluster::shared();
+    QString failure = cluster.start();
+    if (failure.isEmpty()) failure = cluster.ensureDatabase(u"vetdocs_tests"_s);
+    ASSERT_TRUE(failure.isEmpty())
+        << "the PostgreSQL test server is not available: " << failure.toStdString();
+    const QString schema = u"copy_%1"_s.arg(QCoreApplication::applicationPid());
+    cluster.run(u"DROP SCHEMA IF EXISTS %1 CASCADE"_s.arg(schema), u"vetdocs_tests"_s);
+    const QString server = cluster.folder(u"vetdocs_tests"_s, schema);
+
+    const CommandResult copied = copy(data.path(), server);
+    ASSERT_EQ(copied.code, 0) << copied.err.toStdString();
+    expectSameContent(server);
+    const CommandResult check = run({u"check"_s, u"--data"_s, server});
+    EXPECT_EQ(check.code, 0) << check.out.toStdString() << check.err.toStdString();
+    EXPECT_FALSE(check.out.contains(u"postgresql://"_s)) << "tables are named readably";
+    EXPECT_NE(copy(data.path(), server).code, 0) << "a server folder with certificates is kept";
+    EXPECT_EQ(copy(data.path(), server, true).code, 0);
+    expectSameContent(server);
+
+    ASSERT_EQ(importInto(server, u"NFORM,S2\n5,Пятый\n"_s), 0);
+    ASSERT_EQ(importInto(data.path(), u"NFORM,S2\n5,Пятый\n"_s), 0);
+    EXPECT_EQ(storedIn(server, u"FORMA3"_s), storedIn(data.path(), u"FORMA3"_s));
+    EXPECT_EQ(history(server), history(data.path()));
+
+    const QString back = elsewhere.file(u"обратно"_s);
+    ASSERT_EQ(copy(server, back).code, 0);
+    expectSameContent(back);
+    cluster.run(u"DROP SCHEMA IF EXISTS %1 CASCADE"_s.arg(schema), u"vetdocs_tests"_s);
 }
 
 TEST_F(CopyCommand, AFolderWithCertificatesIsReplacedOnlyWhenAsked) {

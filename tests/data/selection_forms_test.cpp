@@ -2,6 +2,7 @@
 
 #include "data/database_selection.h"
 #include "data/selection_forms.h"
+#include "runtime/storage/pg_location.h"
 #include "selection_fixture.h"
 
 namespace {
@@ -116,3 +117,46 @@ TEST(RecordFormTest, ActionTextFollowsTheRequest) {
 }
 
 }  // namespace
+
+// A server's URI is kept as typed, without a slash; one that would show a
+// password in the list and in messages is refused, and says where the
+// password belongs.
+TEST_F(DataFolderFormTest, ServerAddressesAreStoredAsTypedAndPasswordsRefused) {
+    struct Case {
+        const char* typed;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"postgresql://vet@db.local:5433/vetdocs?schema=sklad1", true},
+        {"postgres:///vetdocs?host=/run/postgresql", true},
+        {"postgresql://vet:secret@db.local/vetdocs", false},
+        {"postgresql://vet@db.local/vetdocs?password=secret", false},
+        {"postgresql://db.local/vetdocs#forma3", false},
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromLatin1(c.typed);
+        EXPECT_EQ(saveNew(typed), c.accepted) << c.typed;
+        EXPECT_EQ(stored(config(), KON::PATH).contains(typed), c.accepted) << c.typed;
+        EXPECT_TRUE(notices.isEmpty()) << c.typed;
+        if (!c.accepted) EXPECT_EQ(refusal, *DataFolder::refusal(typed)) << c.typed;
+    }
+    EXPECT_TRUE(DataFolder::refusal(QStringLiteral("postgresql://vet:secret@db.local/vetdocs"))
+                    ->contains(QStringLiteral("~/.pgpass")));
+    EXPECT_TRUE(DataFolder::refusal(QStringLiteral("postgresql://vet:secret@db.local/vetdocs"))
+                    ->contains(QStringLiteral("PGPASSWORD")));
+    // The length limit holds for servers too.
+    EXPECT_TRUE(DataFolder::refusal(QStringLiteral("postgresql://db.local/") + QString(240, u'v')));
+}
+
+TEST_F(DataFolderFormTest, AServerFolderNamesItsTablesAndShowsNoPassword) {
+    const QString uri = QStringLiteral("postgresql://vet@db.local:5433/vetdocs?schema=sklad1");
+    EXPECT_FALSE(DataFolder::activate(uri));
+    EXPECT_EQ(Forma3FileName.get(), uri + "#forma3");
+    EXPECT_EQ(LicenziyFileName.get(), uri + "#licenziy");
+    EXPECT_EQ(DataFolder::activePath(), uri);
+    EXPECT_EQ(DataFolder::activeName(), "vetdocs.sklad1");
+    EXPECT_TRUE(DataFolder::isActive(uri));
+    EXPECT_EQ(storeDisplayName(Forma3FileName.get()),
+              "сервер db.local:5433, база vetdocs, схема sklad1, таблица forma3");
+    EXPECT_FALSE(DataFolder::activate({}));
+}

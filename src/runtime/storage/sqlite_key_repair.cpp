@@ -1,4 +1,5 @@
 #include "runtime/storage/file_schema.h"
+#include "runtime/storage/key_mending.h"
 #include "runtime/storage/sqlite_damage.h"
 #include "runtime/storage/sqlite_table_file.h"
 #include "runtime/storage/storage_error.h"
@@ -56,26 +57,6 @@ QString SqliteTableFile::integrityProblem(int& result) {
     return verdict == QLatin1String("ok") ? QString() : verdict;
 }
 
-// Key values written wrong into sound indexes (by a tool, or another program)
-// put records out of their order; the images say what they must be. A
-// record that does not decode is left to the caller to tell.
-int SqliteTableFile::mendKeyValues() {
-    std::vector<qint64> wrong;
-    int rc = records_.findWrongKeyValues(wrong);
-    if ((rc & 0xFF) == SQLITE_CORRUPT) return rc;
-    if (rc == SQLITE_OK && wrong.empty()) return SQLITE_OK;
-    if (rc == SQLITE_OK) {
-        errors_.report(ErrorCode::InvalidKey, messageName_, {});
-        rc = readOnly_ ? SQLITE_READONLY : begin();
-        if (rc == SQLITE_OK) rc = records_.rewriteKeyValues(wrong);
-        if (rc == SQLITE_OK) rc = commit();
-        if (rc == SQLITE_OK) return SQLITE_OK;
-        if (!readOnly_) rollback();
-    }
-    report(isBusy(rc) ? ErrorCode::OpenError : ErrorCode::KeyNotBuilt, rc);
-    return rc;
-}
-
 int SqliteTableFile::checkIntegrity() {
     int rc = SQLITE_OK;
     QString problem = integrityProblem(rc);
@@ -86,7 +67,8 @@ int SqliteTableFile::checkIntegrity() {
         problem = integrityProblem(rc);
     }
     if (rc == SQLITE_OK && problem.isEmpty()) {
-        rc = mendKeyValues();
+        rc = mendKeyValues(*this, errors_, messageName_,
+                           [this](ErrorCode code, int result) { report(code, result); });
         if ((rc & 0xFF) != SQLITE_CORRUPT) return rc;
         problem = QStringLiteral("есть записи, которые не читаются");
         rc = SQLITE_OK;

@@ -25,6 +25,10 @@ public:
                                            const QString& messageName, TableUse use,
                                            ErrorManager& errors, int& result);
     ~SqliteTableFile() override;
+    // A table that is not there, read as a new one: in memory, with the
+    // table's initial records, refusing every change.
+    static std::unique_ptr<TableFile> standIn(const TableDef& def, const QString& messageName,
+                                              ErrorManager& errors, int& result);
     // Why the file the connection holds is not this table's: blank when it
     // is. result: the failure when the file could not be read.
     static QString foreignReason(sqlite3* db, const TableDef& def, int* result = nullptr);
@@ -61,14 +65,11 @@ private:
     void report(ErrorCode code, int result);
     SqliteTableFile(sqlite3* db, const TableDef& def, const QString& path,
                     const QString& messageName, ErrorManager& errors, bool readOnly);
-    static std::unique_ptr<TableFile> standIn(const TableDef& def, const QString& messageName,
-                                              ErrorManager& errors, int& result);
     int pageCount(qint64& pages);
     int repair();
     int rebuildKeys();
     int replaceKeys();
     QString integrityProblem(int& result);
-    int mendKeyValues();
 
     sqlite3* db_;
     const TableDef& def_;

@@ -204,8 +204,6 @@ std::unique_ptr<TableFile> SqliteTableFile::open(const TableDef& def, const QStr
     return file;
 }
 
-// A table that is not there, read as a new one: in memory, with the table's
-// initial records, refusing every change.
 std::unique_ptr<TableFile> SqliteTableFile::standIn(const TableDef& def, const QString& messageName,
                                                     ErrorManager& errors, int& result) {
     sqlite3* db = nullptr;

@@ -9,6 +9,9 @@ QString storageErrorText(int result) {
         return QStringLiteral(
             "файл остался недописанным после сбоя, а вернуть его в прежнее состояние нельзя: "
             "нет права на запись");
+    if (result == kServerGone)
+        return QStringLiteral(
+            "нет связи с сервером БД; повторите, когда сервер снова станет доступен");
     if (result == kRecordChanged)
         return QStringLiteral("запись изменена другим пользователем после того, как её прочли");
     switch (result & 0xFF) {

@@ -25,6 +25,9 @@ constexpr int kRecordDamaged = SQLITE_CORRUPT | (0x40 << 8);
 QString storageErrorText(int result);
 
 inline constexpr int kRecordChanged = SQLITE_NOTFOUND | (1 << 8);
+// The server holding a table could not be reached, or the connection to it
+// was lost before the work was done: nothing of it was kept.
+inline constexpr int kServerGone = SQLITE_CANTOPEN | (0x40 << 8);
 
 // Whether the result says that another station holds the file's lock: the
 // work may succeed when tried again later.

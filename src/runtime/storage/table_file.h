@@ -13,7 +13,8 @@
 // manager; the rest answer result codes as RecordStore does.
 class TableFile {
 public:
-    // Opens the table at path in the store the path names (an SQLite file),
+    // Opens the table at path in the store the path names (an SQLite file,
+    // or a table on a PostgreSQL server: see PgLocation),
     // read-only after "Access Denied" when write access is refused. A missing
     // table is created for the uses that create one (createsTable); for the
     // others it reads as a new table would, and nothing is created. The keys are not looked at
@@ -22,6 +23,10 @@ public:
     static std::unique_ptr<TableFile> open(const TableDef& def, const QString& path,
                                            const QString& messageName, TableUse use,
                                            ErrorManager& errors, int& result);
+    // Whether nothing stands at path yet: no file, or no such table on its
+    // server. A server that cannot be reached counts as there: opening
+    // tells why it cannot be used.
+    static bool isMissing(const QString& path);
     virtual ~TableFile() = default;
     TableFile(const TableFile&) = delete;
     TableFile& operator=(const TableFile&) = delete;

@@ -1,8 +1,12 @@
 #include "store_kind_fixture.h"
 
+#include <unistd.h>
+
 #include <QFile>
+#include <atomic>
 
 #include "storage_support.h"
+#include "support/pg_cluster.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -21,11 +25,66 @@ private:
     TempFolder folder_;
 };
 
+// Each test a schema of its own in the database the test server keeps for
+// the storage tests; each table one of the schema.
+class PgTestStore : public TestStore {
+public:
+    PgTestStore() {
+        static std::atomic<int> made = 0;
+        schema_ = QStringLiteral("test_%1_%2").arg(getpid()).arg(++made);
+        QString failure = cluster().start();
+        if (failure.isEmpty()) failure = cluster().ensureDatabase(kDatabase);
+        if (!failure.isEmpty())
+            ADD_FAILURE() << "the PostgreSQL test server is not available: "
+                          << failure.toStdString();
+    }
+    ~PgTestStore() override {
+        cluster().run(QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE").arg(schema_),
+                      kDatabase);
+    }
+
+    QString location(const QString& name) const override {
+        return cluster().folder(kDatabase, schema_) + u'#' + name;
+    }
+    bool exists(const QString& name) const override {
+        return !query(QStringLiteral("SELECT 1 WHERE to_regclass('\"%1\".\"%2\"') IS NOT NULL")
+                          .arg(schema_, name))
+                    .isEmpty();
+    }
+    bool isHeldOpen(const QString& name) const override {
+        return !query(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE application_name = "
+                                     "'vetdocs %1.%2'")
+                          .arg(schema_, name))
+                    .isEmpty();
+    }
+    QByteArray contents(const QString& name) const override {
+        QByteArray all;
+        for (const QString& table : {name, name + QStringLiteral("_history")})
+            if (!query(QStringLiteral("SELECT 1 WHERE to_regclass('\"%1\".\"%2\"') IS NOT NULL")
+                           .arg(schema_, table))
+                     .isEmpty())
+                all += query(QStringLiteral("SELECT t::text FROM \"%1\".\"%2\" AS t ORDER BY 1")
+                                 .arg(schema_, table));
+        return all + query(QStringLiteral("SELECT t::text FROM \"%1\".vetdocs_tables AS t WHERE "
+                                          "to_regclass('\"%1\".vetdocs_tables') IS NOT NULL")
+                               .arg(schema_));
+    }
+
+private:
+    inline static const QString kDatabase = QStringLiteral("vetdocs_tests");
+
+    static PgCluster& cluster() { return PgCluster::shared(); }
+    QByteArray query(const QString& sql) const { return cluster().rows(sql, kDatabase); }
+
+    QString schema_;
+};
+
 }  // namespace
 
 std::vector<StoreKind> storeKinds() {
     return {
         {"sqlite", [] { return std::make_unique<SqliteTestStore>(); }},
+        {"postgresql", [] { return std::make_unique<PgTestStore>(); }},
     };
 }
 

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "runtime/storage/staged_table.h"
 #include "runtime/storage/storage_hooks.h"
 #include "runtime/storage/table_access.h"
 #include "storage_support.h"
@@ -205,54 +204,6 @@ TEST_F(TableFailures, WhatIsNotAFileIsNamedAndNothingIsCreated) {
         QDir().rmdir(path);
         QFile::remove(path);
     }
-}
-
-TEST_F(TableFailures, StagedRecordsAreAddedAllOrNone) {
-    makeNotes(def, 2);
-    TableAccess notes(def, errors);
-    ASSERT_TRUE(notes.open());
-    StagedTable staged(def, errors);
-    ASSERT_TRUE(staged.open());
-    ASSERT_TRUE(staged.access().transaction([&] {
-        for (int number : {7, 5, 6}) {
-            staged.access().prime();
-            staged.access().record().setInteger(Note::NUM, number);
-            if (!staged.access().insert()) return false;
-        }
-        return true;
-    }));
-    qint64 added = 0;
-    ASSERT_TRUE(notes.appendFrom(staged.access(), added));
-    EXPECT_EQ(added, 3);
-    std::vector<qint64> numbers;
-    for (const StoredRecord& r : notes.read({-1, false, {}, {}, 10})) {
-        notes.load(r);
-        numbers.push_back(notes.record().integer(Note::NUM));
-    }
-    EXPECT_EQ(numbers, (std::vector<qint64>{999, 998, 7, 5, 6}));
-
-    // One record the table refuses: none is added.
-    Schema orgs = orgSchema([this](const QString& name) { return folder.file(name + ".dat"); });
-    const TableDef& org = orgs.tables.front();
-    TableAccess heads(org, errors);
-    ASSERT_TRUE(heads.open());
-    heads.prime();
-    heads.record().setInteger(Org::KOD, 2);
-    ASSERT_TRUE(heads.insert());
-    StagedTable more(org, errors);
-    ASSERT_TRUE(more.open());
-    ASSERT_TRUE(more.access().transaction([&] {
-        for (int kod : {1, 2, 3}) {
-            more.access().prime();
-            more.access().record().setInteger(Org::KOD, kod);
-            if (!more.access().insert()) return false;
-        }
-        return true;
-    }));
-    errors.messages.clear();
-    EXPECT_FALSE(heads.appendFrom(more.access(), added));
-    EXPECT_EQ(titles(), Titles{"Record Insert Error"});
-    EXPECT_EQ(heads.count(), 1);
 }
 
 }  // namespace

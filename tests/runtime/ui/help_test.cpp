@@ -26,9 +26,9 @@ TEST_F(HelpTest, MissingTopicSaysSoInsteadOfAnEmptyPage) {
 }
 
 TEST_F(HelpTest, TopicsOfTheProgramArePresent) {
-    for (const char* topic :
-         {"Содержание.htm", "Краткое описание.htm", "Контакты.htm", "Форма №2.htm",
-          "Точная настройка печати.htm", "Отчёт за период.htm", "Резервная копия.htm"}) {
+    for (const char* topic : {"Содержание.htm", "Краткое описание.htm", "Контакты.htm",
+                              "Форма №2.htm", "Точная настройка печати.htm", "Отчёт за период.htm",
+                              "Резервная копия.htm", "Работа через сервер PostgreSQL.htm"}) {
         HelpWindow* help = Help::show(topic);
         EXPECT_FALSE(help->toPlainText().contains("Раздел справки не найден")) << topic;
         EXPECT_GT(help->toPlainText().size(), 100) << topic;

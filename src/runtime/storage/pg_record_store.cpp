@@ -1,0 +1,455 @@
+#include "runtime/storage/pg_record_store.h"
+
+#include "runtime/storage/image_codec.h"
+#include "runtime/storage/pg_copy_row.h"
+#include "runtime/storage/pg_table_file.h"
+#include "runtime/storage/storage_error.h"
+
+namespace {
+
+// Records read at a time by the checks that go through the whole table.
+constexpr int kScanBatch = 10000;
+
+}  // namespace
+
+PgRecordStore::PgRecordStore(PgTableFile& file, const TableDef& def, PgNames names, bool readOnly)
+    : file_(file), def_(def), names_(std::move(names)), readOnly_(readOnly) {}
+
+QByteArray PgRecordStore::keyList() const {
+    QByteArray list;
+    for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key)
+        list += ", k" + QByteArray::number(key);
+    return list;
+}
+
+void PgRecordStore::addKeys(PgParams& params, const QByteArray& image) const {
+    RecordBuffer record(*def_.layout);
+    record.setImage(image);
+    for (const KeyDef& key : def_.keys)
+        params.add(keyColumn(record, key.field));
+}
+
+QByteArray PgRecordStore::selectRecords() {
+    return "SELECT pos, image, " + QByteArray(hasHistory() ? "rev" : "-1::bigint") + " FROM " +
+           names_.records;
+}
+
+bool PgRecordStore::hasHistory() {
+    if (!def_.keepsHistory) return false;
+    if (layout_ != Layout::Unknown) return layout_ == Layout::WithHistory;
+    qint64 present = 0;
+    if (single("SELECT to_regclass($1) IS NOT NULL",
+               PgParams().addText(QString::fromUtf8(names_.history)), present) != SQLITE_OK)
+        return false;
+    layout_ = present ? Layout::WithHistory : Layout::Plain;
+    return present;
+}
+
+int PgRecordStore::addHistory() {
+    // Under the table's write lock nobody else can be adding it.
+    forgetLayout();
+    if (!def_.keepsHistory || hasHistory()) return SQLITE_OK;
+    const int rc = file_.connection().script(PgSchema::historyScript(names_));
+    forgetLayout();
+    return rc;
+}
+
+int PgRecordStore::single(const QByteArray& sql, const PgParams& params, qint64& value) {
+    PgResult result;
+    const int rc = file_.connection().query(sql, params, &result);
+    if (rc != SQLITE_OK) return rc;
+    value = result.rows() > 0 && !result.isNull(0, 0) ? result.integer(0, 0) : 0;
+    return SQLITE_OK;
+}
+
+int PgRecordStore::insert(const QByteArray& image, qint64& position) {
+    if (readOnly_) return SQLITE_READONLY;
+    return file_.inTransaction([&] {
+        int rc = addHistory();
+        if (rc == SQLITE_OK) rc = insertRecord(image, position);
+        if (rc == SQLITE_OK && def_.keepsHistory)
+            rc = writeEntry(ChangeKind::Insert, position, {}, 0, 0);
+        return rc;
+    });
+}
+
+int PgRecordStore::update(qint64 position, const QByteArray& image, qint64& revision) {
+    if (readOnly_) return SQLITE_READONLY;
+    return file_.inTransaction([&] {
+        int rc = addHistory();
+        if (rc == SQLITE_OK && def_.keepsHistory)
+            rc = keepStored(ChangeKind::Change, position, revision);
+        if (rc == SQLITE_OK) rc = writeRecord(position, image, revision);
+        return rc;
+    });
+}
+
+int PgRecordStore::remove(qint64 position) {
+    if (readOnly_) return SQLITE_READONLY;
+    return file_.inTransaction([&] {
+        int rc = addHistory();
+        if (rc == SQLITE_OK && def_.keepsHistory)
+            rc = keepStored(ChangeKind::Delete, position, kAnyRevision);
+        if (rc == SQLITE_OK) rc = deleteRecord(position);
+        return rc;
+    });
+}
+
+int PgRecordStore::insertRecord(const QByteArray& image, qint64& position) {
+    QByteArray values = "$1";
+    for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key)
+        values += ", $" + QByteArray::number(key + 2);
+    PgParams params;
+    params.addBytes(ImageCodec::pack(image));
+    addKeys(params, image);
+    PgResult result;
+    const int rc = file_.connection().exec("INSERT INTO " + names_.records + " (image" + keyList() +
+                                               ") VALUES (" + values + ") RETURNING pos",
+                                           params, &result);
+    if (rc == SQLITE_OK) position = result.integer(0, 0);
+    return rc;
+}
+
+int PgRecordStore::writeRecord(qint64 position, const QByteArray& image, qint64& revision) {
+    QByteArray assignments = "image = $1, rev = rev + 1";
+    for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key)
+        assignments += ", k" + QByteArray::number(key) + " = $" + QByteArray::number(key + 2);
+    PgParams params;
+    params.addBytes(ImageCodec::pack(image));
+    addKeys(params, image);
+    params.add(position);
+    PgResult result;
+    const int rc = file_.connection().exec("UPDATE " + names_.records + " SET " + assignments +
+                                               " WHERE pos = $" +
+                                               QByteArray::number(params.size()) + " RETURNING rev",
+                                           params, &result);
+    if (rc != SQLITE_OK) return rc;
+    if (result.rows() == 0) return SQLITE_NOTFOUND;
+    revision = hasHistory() ? result.integer(0, 0) : kAnyRevision;
+    return SQLITE_OK;
+}
+
+int PgRecordStore::deleteRecord(qint64 position) {
+    PgResult result;
+    const int rc = file_.connection().exec("DELETE FROM " + names_.records + " WHERE pos = $1",
+                                           PgParams().add(position), &result);
+    if (rc == SQLITE_OK && result.changed() == 0) return SQLITE_NOTFOUND;
+    return rc;
+}
+
+int PgRecordStore::fetch(qint64 position, StoredRecord& record) {
+    std::vector<StoredRecord> found;
+    const int rc = collect(selectRecords() + " WHERE pos = $1", PgParams().add(position), 1, found);
+    if (rc != SQLITE_OK) return rc;
+    if (found.empty()) return SQLITE_NOTFOUND;
+    record = std::move(found.front());
+    return SQLITE_OK;
+}
+
+// The page is asked for with a limit; when damaged records made it short,
+// it is asked for again with room for more, so that the records after them
+// can still be read.
+int PgRecordStore::collect(const QByteArray& sql, const PgParams& params, int limit,
+                           std::vector<StoredRecord>& out) {
+    for (qint64 asked = limit;; asked *= 2) {
+        PgResult result;
+        const int rc = file_.connection().query(
+            limit < 0 ? sql : sql + " LIMIT " + QByteArray::number(asked), params, &result);
+        if (rc != SQLITE_OK) return rc;
+        std::vector<StoredRecord> page;
+        bool damaged = false;
+        for (int row = 0; row < result.rows() && (limit < 0 || std::ssize(page) < limit); ++row) {
+            StoredRecord record{result.integer(row, 0), {}, result.integer(row, 2)};
+            if (!ImageCodec::unpack(result.bytes(row, 1), def_.layout->length(), record.image)) {
+                damaged = true;
+                continue;
+            }
+            page.push_back(std::move(record));
+        }
+        if (limit < 0 || std::ssize(page) == limit || result.rows() < asked) {
+            std::move(page.begin(), page.end(), std::back_inserter(out));
+            return damaged ? kRecordDamaged : SQLITE_OK;
+        }
+    }
+}
+
+int PgRecordStore::withKey(int key, const KeyColumn& value, int limit,
+                           std::vector<StoredRecord>& out) {
+    if (value.isAbsent()) return SQLITE_OK;
+    const QByteArray column = 'k' + QByteArray::number(key);
+    return collect(selectRecords() + " WHERE " + column + " = $1 ORDER BY " + column + ", pos",
+                   PgParams().add(value), limit, out);
+}
+
+// The count the table's triggers keep, as this transaction sees it.
+int PgRecordStore::count(qint64& records) {
+    return single("SELECT records FROM " + names_.tables + " WHERE name = $1",
+                  PgParams().addText(names_.table), records);
+}
+
+// Key order is key value, then stored position: before a record stand the
+// records of lower values and those of its value stored earlier.
+int PgRecordStore::countBefore(int key, const StoredRecord* row, qint64& records) {
+    const QByteArray count = "SELECT count(*) FROM " + names_.records + " WHERE ";
+    if (key < 0)
+        return row ? single(count + "pos < $1", PgParams().add(row->position), records)
+                   : this->count(records);
+    const QByteArray column = 'k' + QByteArray::number(key);
+    // Every record but the few the key leaves out: counting those the key
+    // holds would walk through all of them.
+    if (!row) {
+        qint64 absent = 0;
+        int rc = this->count(records);
+        if (rc == SQLITE_OK) rc = single(count + column + " IS NULL", {}, absent);
+        records -= absent;
+        return rc;
+    }
+    RecordBuffer record(*def_.layout);
+    record.setImage(row->image);
+    const KeyColumn value = keyColumn(record, def_.keys[key].field);
+    records = 0;
+    if (value.isAbsent()) return SQLITE_OK;
+    return single(count + "(" + column + ", pos) < ($1, $2) AND " + column + " IS NOT NULL",
+                  PgParams().add(value).add(row->position), records);
+}
+
+int PgRecordStore::highest(int key, qint64& value) {
+    const QByteArray column = 'k' + QByteArray::number(key);
+    return single(
+        "SELECT max(" + column + ") FROM " + names_.records + " WHERE " + column + " IS NOT NULL",
+        {}, value);
+}
+
+int PgRecordStore::read(const ReadRequest& request, std::vector<StoredRecord>& out) {
+    if (request.key < 0) return readStored(request, out);
+    if (request.after) return readAfter(request, out);
+    const KeyColumn from =
+        request.from ? keyColumn(*def_.layout, def_.keys[request.key].field, *request.from)
+                     : KeyColumn{};
+    if (from.isAbsent())
+        return readRange(request.key, request.backward, nullptr, from, request.limit, request.skip,
+                         out);
+    return readRange(request.key, request.backward, request.backward ? "<=" : ">=", from,
+                     request.limit, request.skip, out);
+}
+
+// The records passed over are counted on the index alone (an index-only
+// scan), and the page starts at the first one after them: an OFFSET on the
+// page itself would read every record it passes over. parameter holds the
+// number.
+QByteArray PgRecordStore::skipping(qint64 skip, const char* parameter, const QByteArray& columns,
+                                   bool backward, const QByteArray& ordered) {
+    if (skip == 0) return QByteArray(" AND ") + parameter + " = 0";
+    return " AND " + columns + (backward ? " <= " : " >= ") + "(" + ordered + " OFFSET " +
+           parameter + " LIMIT 1)";
+}
+
+int PgRecordStore::readStored(const ReadRequest& request, std::vector<StoredRecord>& out) {
+    const qint64 after = request.after      ? request.after->position
+                         : request.backward ? std::numeric_limits<qint64>::max()
+                                            : 0;
+    const QByteArray condition = request.backward ? " WHERE pos < $1" : " WHERE pos > $1";
+    const QByteArray order = request.backward ? " ORDER BY pos DESC" : " ORDER BY pos";
+    return collect(selectRecords() + condition +
+                       skipping(request.skip, "$2", "pos", request.backward,
+                                "SELECT pos FROM " + names_.records + condition + order) +
+                       order,
+                   PgParams().add(after).add(request.skip), request.limit, out);
+}
+
+// Keyset paging on the (key, pos) index: the row comparison continues
+// right after the given record, however many share its value.
+int PgRecordStore::readAfter(const ReadRequest& request, std::vector<StoredRecord>& out) {
+    RecordBuffer record(*def_.layout);
+    record.setImage(request.after->image);
+    const KeyColumn value = keyColumn(record, def_.keys[request.key].field);
+    if (value.isAbsent()) {
+        // Records out of the key sort before all others.
+        if (request.backward) return SQLITE_OK;
+        return readRange(request.key, false, nullptr, value, request.limit, 0, out);
+    }
+    const QByteArray column = 'k' + QByteArray::number(request.key);
+    return collect(selectRecords() + " WHERE (" + column + ", pos) " +
+                       (request.backward ? "< ($1, $2) AND " + column + " IS NOT NULL ORDER BY " +
+                                               column + " DESC, pos DESC"
+                                         : "> ($1, $2) AND " + column + " IS NOT NULL ORDER BY " +
+                                               column + ", pos"),
+                   PgParams().add(value).add(request.after->position), request.limit, out);
+}
+
+// Records in key order whose key column compares by op with bound; every
+// record in the key when op is null.
+int PgRecordStore::readRange(int key, bool backward, const char* op, const KeyColumn& bound,
+                             int limit, qint64 skip, std::vector<StoredRecord>& out) {
+    const QByteArray column = 'k' + QByteArray::number(key);
+    const QByteArray condition =
+        column + " IS NOT NULL" + (op ? " AND " + column + ' ' + op + " $2" : QByteArray());
+    const QByteArray order = backward ? column + " DESC, pos DESC" : column + ", pos";
+    PgParams params;
+    params.add(skip);
+    if (op) params.add(bound);
+    const QByteArray columns = "(" + column + ", pos)";
+    return collect(selectRecords() + " WHERE " + condition +
+                       skipping(skip, "$1", columns, backward,
+                                "SELECT " + column + ", pos FROM " + names_.records + " WHERE " +
+                                    condition + " ORDER BY " + order) +
+                       " ORDER BY " + order,
+                   params, limit, out);
+}
+
+// A server keeps its indexes sound itself; what can be missing is an index
+// someone dropped, or one a failed build left invalid.
+int PgRecordStore::scanKeys() {
+    for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key) {
+        qint64 valid = 0;
+        const int rc = single(
+            "SELECT count(*) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+            "JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE n.nspname = $1 AND c.relname = $2 AND i.indisvalid",
+            PgParams()
+                .addText(names_.schema)
+                .addText(names_.table + QStringLiteral("_key") + QString::number(key)),
+            valid);
+        if (rc != SQLITE_OK) return rc;
+        if (valid == 0) return SQLITE_CORRUPT;
+    }
+    return SQLITE_OK;
+}
+
+int PgRecordStore::scanAll(const std::function<int(const PgResult&, int row)>& visit) {
+    for (qint64 after = 0;;) {
+        PgResult result;
+        const int rc = file_.connection().query(
+            "SELECT pos, image" + keyList() + " FROM " + names_.records +
+                " WHERE pos > $1 ORDER BY pos LIMIT " + QByteArray::number(kScanBatch),
+            PgParams().add(after), &result);
+        if (rc != SQLITE_OK) return rc;
+        for (int row = 0; row < result.rows(); ++row)
+            if (const int visited = visit(result, row); visited != SQLITE_OK) return visited;
+        if (result.rows() < kScanBatch) return SQLITE_OK;
+        after = result.integer(result.rows() - 1, 0);
+    }
+}
+
+int PgRecordStore::scanRecords() {
+    QByteArray image;
+    return scanAll([&](const PgResult& result, int row) {
+        return ImageCodec::unpack(result.bytes(row, 1), def_.layout->length(), image)
+                   ? SQLITE_OK
+                   : SQLITE_CORRUPT;
+    });
+}
+
+int PgRecordStore::findWrongKeyValues(std::vector<qint64>& positions) {
+    RecordBuffer record(*def_.layout);
+    QByteArray image;
+    return scanAll([&](const PgResult& result, int row) {
+        if (!ImageCodec::unpack(result.bytes(row, 1), def_.layout->length(), image))
+            return SQLITE_CORRUPT;
+        record.setImage(image);
+        for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key) {
+            if (result.keyColumn(row, key + 2) != keyColumn(record, def_.keys[key].field)) {
+                positions.push_back(result.integer(row, 0));
+                break;
+            }
+        }
+        return SQLITE_OK;
+    });
+}
+
+// A mend of the keys, not a change of the record: no history entry.
+int PgRecordStore::rewriteKeyValues(const std::vector<qint64>& positions) {
+    if (readOnly_) return SQLITE_READONLY;
+    StoredRecord record;
+    for (const qint64 position : positions) {
+        int rc = fetch(position, record);
+        if (rc == SQLITE_OK) rc = writeRecord(position, record.image, record.revision);
+        if (rc != SQLITE_OK) return rc;
+    }
+    return SQLITE_OK;
+}
+
+int PgRecordStore::movePast(const QByteArray& table, const char* column, qint64 value) {
+    // The sequence never goes back: what it gave out before stays used.
+    if (value <= 0) return SQLITE_OK;
+    return file_.connection().exec(
+        "SELECT setval(s::regclass, greatest($1, coalesce(pg_sequence_last_value(s::regclass), "
+        "0))) FROM pg_get_serial_sequence($2, $3) AS s",
+        PgParams()
+            .add(value)
+            .addText(QString::fromUtf8(table))
+            .addText(QString::fromLatin1(column)));
+}
+
+int PgRecordStore::appendStored(const std::vector<StoredRecord>& records) {
+    if (readOnly_) return SQLITE_READONLY;
+    if (records.empty()) return SQLITE_OK;
+    const int fields = 3 + static_cast<int>(def_.keys.size());
+    std::vector<QByteArray> rows;
+    rows.reserve(records.size());
+    RecordBuffer buffer(*def_.layout);
+    qint64 last = 0;
+    for (const StoredRecord& record : records) {
+        PgCopyRow row(fields);
+        row.add(record.position).add(std::max<qint64>(record.revision, 0));
+        row.addBytes(ImageCodec::pack(record.image));
+        buffer.setImage(record.image);
+        for (const KeyDef& key : def_.keys)
+            row.add(keyColumn(buffer, key.field));
+        rows.push_back(row.take());
+        last = std::max(last, record.position);
+    }
+    return file_.inTransaction([&] {
+        int rc = addHistory();
+        if (rc == SQLITE_OK)
+            rc = file_.connection().copyIn("COPY " + names_.records + " (pos, rev, image" +
+                                               keyList() + ") FROM STDIN (FORMAT binary)",
+                                           rows);
+        if (rc == SQLITE_OK) rc = movePast(names_.records, "pos", last);
+        return rc;
+    });
+}
+
+// The sequences keep their values: positions and ids are never given out
+// twice.
+int PgRecordStore::removeAll() {
+    if (readOnly_) return SQLITE_READONLY;
+    return file_.inTransaction([&] {
+        int rc = file_.connection().exec("DELETE FROM " + names_.records);
+        if (rc == SQLITE_OK && hasHistory())
+            rc = file_.connection().exec("DELETE FROM " + names_.history);
+        return rc;
+    });
+}
+
+int PgRecordStore::appendImages(const std::vector<QByteArray>& images) {
+    qint64 last = 0;
+    int rc = single("SELECT coalesce(max(pos), 0) FROM " + names_.records, {}, last);
+    if (rc != SQLITE_OK) return rc;
+    const int fields = 1 + static_cast<int>(def_.keys.size());
+    std::vector<QByteArray> rows;
+    rows.reserve(images.size());
+    RecordBuffer buffer(*def_.layout);
+    for (const QByteArray& image : images) {
+        PgCopyRow row(fields);
+        row.addBytes(ImageCodec::pack(image));
+        buffer.setImage(image);
+        for (const KeyDef& key : def_.keys)
+            row.add(keyColumn(buffer, key.field));
+        rows.push_back(row.take());
+    }
+    rc = addHistory();
+    if (rc == SQLITE_OK)
+        rc = file_.connection().copyIn(
+            "COPY " + names_.records + " (image" + keyList() + ") FROM STDIN (FORMAT binary)",
+            rows);
+    if (rc != SQLITE_OK || !def_.keepsHistory) return rc;
+    // The history tells of these records as of any others added.
+    const ChangeAuthor& author = file_.author();
+    return file_.connection().exec(
+        "INSERT INTO " + names_.history +
+            " (pos, kind, at, station, os_user, rev) SELECT pos, 1, statement_timestamp(), $2, "
+            "$3, 0 FROM " +
+            names_.records + " WHERE pos > $1 ORDER BY pos",
+        PgParams().add(last).addText(author.station).addText(author.user));
+}

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QSet>
+#include <atomic>
+
+#include "runtime/storage/storage_hooks.h"
+#include "runtime/storage/table_access.h"
+#include "storage_support.h"
+#include "support/pg_cluster.h"
+#include "support/temp_folder.h"
+#include "writer_process_fixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kDatabase = u"vetdocs_tests"_s;
+
+// What only a server store meets: other roles, other programs' tables,
+// stations writing at the same moment, a server that goes away.
+class ServerStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> made = 0;
+        schema = u"server_%1_%2"_s.arg(getpid()).arg(++made);
+        QString failure = cluster().start();
+        if (failure.isEmpty()) failure = cluster().ensureDatabase(kDatabase);
+        ASSERT_TRUE(failure.isEmpty())
+            << "the PostgreSQL test server is not available: " << failure.toStdString();
+    }
+    void TearDown() override {
+        cluster().run(u"DROP SCHEMA IF EXISTS \"%1\" CASCADE"_s.arg(schema), kDatabase);
+    }
+
+    static PgCluster& cluster() { return PgCluster::shared(); }
+    QString location(const QString& table, const QString& user = u"postgres"_s) const {
+        return cluster().folder(kDatabase, schema, user) + u'#' + table;
+    }
+    QString run(const QString& sql) const { return cluster().run(sql, kDatabase); }
+    QByteArray rows(const QString& sql) const { return cluster().rows(sql, kDatabase); }
+    std::vector<QString> titles() const {
+        std::vector<QString> t;
+        for (const ErrorMessage& m : errors.messages)
+            t.push_back(m.title);
+        return t;
+    }
+
+    QString schema;
+    RecordingErrorManager errors;
+    TableDef def = Note::historyDef([this] { return location(u"note"_s); });
+};
+
+// Stations saving at the same moment take turns on the table: every save
+// succeeds, once.
+TEST_F(ServerStore, StationsSavingAtOnceLoseAndDoubleNothing) {
+    makeNotes(def, 1);
+    constexpr int kSaves = 150;
+    const auto station = [](int first) {
+        return [first](TableAccess& table, int save) {
+            table.prime();
+            table.record().setInteger(Note::NUM, first + save);
+            if (!table.insert()) return QByteArray();
+            const qint64 position = table.position();
+            table.record().setText(Note::NAME, u"Изменена"_s);
+            if (!table.update()) return QByteArray();
+            return QByteArray::number(position);
+        };
+    };
+    WriterProcess one(def, kSaves, station(10000));
+    WriterProcess two(def, kSaves, station(20000));
+    const QStringList first = one.waitFor(kSaves);
+    const QStringList second = two.waitFor(kSaves);
+    ASSERT_EQ(first.size(), kSaves) << "a save of the first station failed";
+    ASSERT_EQ(second.size(), kSaves) << "a save of the second station failed";
+    QSet<QString> positions(first.begin(), first.end());
+    positions.unite(QSet<QString>(second.begin(), second.end()));
+    EXPECT_EQ(positions.size(), 2 * kSaves) << "a position was given out twice";
+
+    TableAccess notes(def, errors);
+    ASSERT_TRUE(notes.open());
+    EXPECT_EQ(notes.count(), 2 * kSaves + 1);
+    QSet<qint64> numbers;
+    for (const StoredRecord& r : notes.read({Note::ByNum, false, {}, {}, 10 * kSaves})) {
+        notes.load(r);
+        numbers.insert(notes.record().integer(Note::NUM));
+        if (notes.record().integer(Note::NUM) >= 10000)
+            EXPECT_EQ(notes.record().text(Note::NAME), u"Изменена"_s);
+    }
+    EXPECT_EQ(numbers.size(), 2 * kSaves + 1);
+    EXPECT_EQ(notes.history().size(), static_cast<size_t>(4 * kSaves + 1));
+}
+
+// A role that may only read gets what a write-protected file gives.
+TEST_F(ServerStore, AReadOnlyRoleReadsAndIsRefusedEveryChange) {
+    makeNotes(def, 3);
+    const QString reader = u"reader_%1"_s.arg(schema);
+    ASSERT_EQ(
+        run(u"DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN; GRANT USAGE ON SCHEMA \"%2\" TO %1; "
+            "GRANT SELECT ON ALL TABLES IN SCHEMA \"%2\" TO %1"_s.arg(reader, schema)),
+        QString());
+    const QByteArray before = rows(u"SELECT t::text FROM \"%1\".note t ORDER BY pos"_s.arg(schema));
+    TableDef readOnly = Note::historyDef([&] { return location(u"note"_s, reader); });
+    {
+        TableAccess notes(readOnly, errors);
+        ASSERT_TRUE(notes.open());
+        EXPECT_EQ(titles(), std::vector<QString>{u"Access Denied"_s});
+        EXPECT_TRUE(notes.isReadOnly());
+        EXPECT_EQ(notes.count(), 3);
+        ASSERT_TRUE(notes.fetchKey(Note::ByNum, 998));
+        notes.record().setText(Note::NAME, u"Изменено"_s);
+        EXPECT_FALSE(notes.update());
+        EXPECT_FALSE(notes.remove());
+        notes.prime();
+        EXPECT_FALSE(notes.insert());
+        ASSERT_EQ(errors.messages.size(), 4u);
+        EXPECT_TRUE(errors.messages[3].text.contains(u"только для чтения"_s));
+    }
+    EXPECT_EQ(rows(u"SELECT t::text FROM \"%1\".note t ORDER BY pos"_s.arg(schema)), before);
+    run(u"DROP OWNED BY %1; DROP ROLE %1"_s.arg(reader));
+}
+
+// A table of another program, or of another layout, is named and left
+// exactly as it was.
+TEST_F(ServerStore, ATableThatIsNotThisOneIsRefusedAndLeftAlone) {
+    struct Case {
+        const char* name;
+        QString setUp;
+        QString told;
+    };
+    const Case cases[] = {
+        {"another program's table",
+         u"CREATE TABLE \"%1\".note (a int); INSERT INTO \"%1\".note VALUES (1)"_s,
+         u"таблица на сервере не является таблицей NOTE"_s},
+        {"another table's layout", {}, u"принадлежит таблице ORG, а не NOTE"_s},
+    };
+    for (const Case& c : cases) {
+        run(u"DROP SCHEMA IF EXISTS \"%1\" CASCADE; CREATE SCHEMA \"%1\""_s.arg(schema));
+        if (c.setUp.isEmpty()) {
+            Schema orgs = orgSchema([this](const QString&) { return location(u"note"_s); });
+            TableAccess org(orgs.tables.front(), errors);
+            ASSERT_TRUE(org.open()) << c.name;
+            org.prime();
+            org.record().setInteger(Org::KOD, 4);
+            ASSERT_TRUE(org.insert()) << c.name;
+        } else {
+            ASSERT_EQ(run(c.setUp.arg(schema)), QString()) << c.name;
+        }
+        const QByteArray before = rows(u"SELECT t::text FROM \"%1\".note t"_s.arg(schema));
+        errors.messages.clear();
+        TableAccess notes(def, errors);
+        EXPECT_FALSE(notes.open()) << c.name;
+        ASSERT_EQ(titles(), std::vector<QString>{u"File Access Error"_s}) << c.name;
+        EXPECT_TRUE(errors.messages[0].text.contains(c.told)) << c.name;
+        EXPECT_EQ(rows(u"SELECT t::text FROM \"%1\".note t"_s.arg(schema)), before) << c.name;
+    }
+}
+
+// No server where the URI points: the message names where it looked and
+// what libpq said.
+TEST_F(ServerStore, AServerThatIsNotThereIsNamedWithTheReason) {
+    TempFolder nowhere;
+    TableDef away = Note::def([&] {
+        return u"postgresql://postgres@/vetdocs?host=%1&port=5999&schema=sklad#note"_s.arg(
+            nowhere.path());
+    });
+    TableAccess notes(away, errors);
+    EXPECT_FALSE(notes.open());
+    ASSERT_EQ(titles(), std::vector<QString>{u"File Access Error"_s});
+    const QString text = errors.messages[0].text;
+    for (const QString& part :
+         {u"нет связи с сервером БД"_s, nowhere.path() + u":5999"_s, u"база vetdocs"_s,
+          u"схема sklad"_s, u"No such file or directory"_s})
+        EXPECT_TRUE(text.contains(part)) << text.toStdString() << " lacks " << part.toStdString();
+}
+
+// The server stops under an open form and comes back: the save in between
+// fails with a message and keeps the values; the next one succeeds on a new
+// connection, and the register sees it.
+TEST(ServerStoreRestart, ASaveAfterTheServerIsBackSucceeds) {
+    TempFolder folder;
+    PgCluster own(folder.path() + u"/cluster"_s);
+    ASSERT_EQ(own.start(), QString());
+    ASSERT_EQ(own.ensureDatabase(u"restart"_s), QString());
+    const QString path = own.folder(u"restart"_s, u"public"_s) + u"#note"_s;
+    TableDef def = Note::historyDef([&] { return path; });
+    RecordingErrorManager errors;
+    TableAccess form(def, errors);
+    TableAccess register_(def, errors);
+    ASSERT_TRUE(form.open());
+    ASSERT_TRUE(register_.open());
+    form.prime();
+    form.record().setInteger(Note::NUM, 5);
+    ASSERT_TRUE(form.insert());
+    const qint64 seen = register_.dataVersion();
+
+    ASSERT_EQ(own.stop(), QString());
+    form.record().setText(Note::NAME, u"Введённое"_s);
+    EXPECT_FALSE(form.update());
+    ASSERT_EQ(errors.messages.size(), 1u);
+    EXPECT_TRUE(errors.messages[0].text.contains(u"нет связи с сервером БД"_s))
+        << errors.messages[0].text.toStdString();
+    EXPECT_EQ(form.record().text(Note::NAME), u"Введённое"_s) << "the form lost its values";
+
+    ASSERT_EQ(own.start(), QString());
+    errors.messages.clear();
+    EXPECT_TRUE(form.update());
+    EXPECT_TRUE(errors.messages.empty());
+    EXPECT_EQ(form.revision(), 1);
+    ASSERT_TRUE(register_.fetchKey(Note::ByNum, 5));
+    EXPECT_EQ(register_.record().text(Note::NAME), u"Введённое"_s);
+    EXPECT_NE(register_.dataVersion(), seen);
+}
+
+}  // namespace
