@@ -17,6 +17,22 @@ struct KeyColumn {
 
     bool isAbsent() const { return kind == Absent; }
     bool operator==(const KeyColumn&) const = default;
+
+    // Hands the value to a builder of statement parameters or rows, which
+    // takes numbers by add(qint64), text by addBytes() and absence by
+    // addNull().
+    template <class Builder>
+    Builder& addTo(Builder& builder) const {
+        switch (kind) {
+            case Number:
+                return builder.add(number);
+            case Text:
+                return builder.addBytes(text);
+            case Absent:
+                break;
+        }
+        return builder.addNull();
+    }
 };
 
 KeyColumn keyColumn(const RecordBuffer& record, int field);

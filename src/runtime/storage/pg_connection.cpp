@@ -41,15 +41,7 @@ PgParams& PgParams::addText(const QString& text) {
 }
 
 PgParams& PgParams::add(const KeyColumn& key) {
-    switch (key.kind) {
-        case KeyColumn::Number:
-            return add(key.number);
-        case KeyColumn::Text:
-            return addBytes(key.text);
-        case KeyColumn::Absent:
-            break;
-    }
-    return addNull();
+    return key.addTo(*this);
 }
 
 PgParams& PgParams::addNull() {

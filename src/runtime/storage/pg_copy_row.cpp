@@ -42,15 +42,7 @@ PgCopyRow& PgCopyRow::addTime(const QDateTime& at) {
 }
 
 PgCopyRow& PgCopyRow::add(const KeyColumn& key) {
-    switch (key.kind) {
-        case KeyColumn::Number:
-            return add(key.number);
-        case KeyColumn::Text:
-            return addBytes(key.text);
-        case KeyColumn::Absent:
-            break;
-    }
-    return addNull();
+    return key.addTo(*this);
 }
 
 PgCopyRow& PgCopyRow::addNull() {

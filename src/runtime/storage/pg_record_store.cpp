@@ -220,19 +220,6 @@ int PgRecordStore::highest(int key, qint64& value) {
         {}, value);
 }
 
-int PgRecordStore::read(const ReadRequest& request, std::vector<StoredRecord>& out) {
-    if (request.key < 0) return readStored(request, out);
-    if (request.after) return readAfter(request, out);
-    const KeyColumn from =
-        request.from ? keyColumn(*def_.layout, def_.keys[request.key].field, *request.from)
-                     : KeyColumn{};
-    if (from.isAbsent())
-        return readRange(request.key, request.backward, nullptr, from, request.limit, request.skip,
-                         out);
-    return readRange(request.key, request.backward, request.backward ? "<=" : ">=", from,
-                     request.limit, request.skip, out);
-}
-
 // The records passed over are counted on the index alone (an index-only
 // scan), and the page starts at the first one after them: an OFFSET on the
 // page itself would read every record it passes over. parameter holds the

@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <vector>
 
+#include "runtime/storage/paged_record_store.h"
 #include "runtime/storage/pg_connection.h"
 #include "runtime/storage/pg_schema.h"
-#include "runtime/storage/record_store.h"
 
 class PgTableFile;
 
@@ -14,7 +14,7 @@ class PgTableFile;
 // result codes. Every change runs in a transaction, or a savepoint of the
 // one running, as a failed statement spoils the rest of a server's
 // transaction.
-class PgRecordStore : public RecordStore, public ChangeHistory {
+class PgRecordStore : public PagedRecordStore, public ChangeHistory {
 public:
     PgRecordStore(PgTableFile& file, const TableDef& def, PgNames names, bool readOnly);
 
@@ -31,7 +31,6 @@ public:
     int count(qint64& records) override;
     int countBefore(int key, const StoredRecord* row, qint64& records) override;
     int highest(int key, qint64& value) override;
-    int read(const ReadRequest& request, std::vector<StoredRecord>& out) override;
     int scanKeys() override;
     int scanRecords() override;
     int findWrongKeyValues(std::vector<qint64>& positions) override;
@@ -77,10 +76,10 @@ private:
                 std::vector<StoredRecord>& out);
     static QByteArray skipping(qint64 skip, const char* parameter, const QByteArray& columns,
                                bool backward, const QByteArray& ordered);
-    int readStored(const ReadRequest& request, std::vector<StoredRecord>& out);
-    int readAfter(const ReadRequest& request, std::vector<StoredRecord>& out);
+    int readStored(const ReadRequest& request, std::vector<StoredRecord>& out) override;
+    int readAfter(const ReadRequest& request, std::vector<StoredRecord>& out) override;
     int readRange(int key, bool backward, const char* op, const KeyColumn& bound, int limit,
-                  qint64 skip, std::vector<StoredRecord>& out);
+                  qint64 skip, std::vector<StoredRecord>& out) override;
     int single(const QByteArray& sql, const PgParams& params, qint64& value);
 
     int insertRecord(const QByteArray& image, qint64& position);

@@ -129,17 +129,6 @@ void PgTableFile::rollback() {
         store->forgetLayout();
 }
 
-int PgTableFile::inTransaction(const std::function<int()>& work) {
-    int rc = begin();
-    if (rc != SQLITE_OK) return rc;
-    rc = work();
-    if (rc != SQLITE_OK) {
-        rollback();
-        return rc;
-    }
-    return commit();
-}
-
 RecordStore* PgTableFile::attached(const QString& label) {
     for (const auto& store : attached_)
         if (store->def().layout->label() == label) return store.get();

@@ -45,9 +45,6 @@ public:
     int appendFrom(TableFile& other, qint64& added) override;
 
     PgConnection& connection() { return *connection_; }
-    // Runs work in a transaction of its own, or a savepoint of the one
-    // running: all of it is kept, or nothing when it answers a failure.
-    int inTransaction(const std::function<int()>& work);
 
     // Whether the table is in the folder (missing), created first when
     // create is set and it is not; and why a table there is not this one's

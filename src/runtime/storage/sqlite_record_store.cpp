@@ -221,19 +221,6 @@ int SqliteRecordStore::highest(int key, qint64& value) {
     return SQLITE_OK;
 }
 
-int SqliteRecordStore::read(const ReadRequest& request, std::vector<StoredRecord>& out) {
-    if (request.key < 0) return readStored(request, out);
-    if (request.after) return readAfter(request, out);
-    const KeyColumn from =
-        request.from ? keyColumn(*def_.layout, def_.keys[request.key].field, *request.from)
-                     : KeyColumn{};
-    if (from.isAbsent())
-        return readRange(request.key, request.backward, nullptr, from, request.limit, request.skip,
-                         out);
-    return readRange(request.key, request.backward, request.backward ? "<=" : ">=", from,
-                     request.limit, request.skip, out);
-}
-
 int SqliteRecordStore::readStored(const ReadRequest& request, std::vector<StoredRecord>& out) {
     const qint64 after = request.after      ? request.after->position
                          : request.backward ? std::numeric_limits<qint64>::max()

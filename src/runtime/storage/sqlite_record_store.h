@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <vector>
 
-#include "runtime/storage/record_store.h"
+#include "runtime/storage/paged_record_store.h"
 
 class SqlStatement;
 class SqliteTableFile;
@@ -13,7 +13,7 @@ class SqliteTableFile;
 // A table that keeps a history has its revisions and history in the same
 // file (see FileSchema), so that one transaction covers a change and its
 // entry.
-class SqliteRecordStore : public RecordStore, public ChangeHistory {
+class SqliteRecordStore : public PagedRecordStore, public ChangeHistory {
 public:
     SqliteRecordStore(SqliteTableFile& file, const TableDef& def, QByteArray schema, bool readOnly);
 
@@ -30,7 +30,6 @@ public:
     int count(qint64& records) override;
     int countBefore(int key, const StoredRecord* row, qint64& records) override;
     int highest(int key, qint64& value) override;
-    int read(const ReadRequest& request, std::vector<StoredRecord>& out) override;
     int scanKeys() override;
     int scanRecords() override;
     int findWrongKeyValues(std::vector<qint64>& positions) override;
@@ -66,10 +65,10 @@ private:
     // "SELECT pos, image, <revision> FROM <table>"
     QByteArray selectRecords();
     int collect(SqlStatement& statement, int limit, std::vector<StoredRecord>& out) const;
-    int readStored(const ReadRequest& request, std::vector<StoredRecord>& out);
-    int readAfter(const ReadRequest& request, std::vector<StoredRecord>& out);
+    int readStored(const ReadRequest& request, std::vector<StoredRecord>& out) override;
+    int readAfter(const ReadRequest& request, std::vector<StoredRecord>& out) override;
     int readRange(int key, bool backward, const char* op, const KeyColumn& bound, int limit,
-                  qint64 skip, std::vector<StoredRecord>& out);
+                  qint64 skip, std::vector<StoredRecord>& out) override;
     int countWhere(const QByteArray& condition, const KeyColumn& value, qint64 position,
                    qint64& records);
 

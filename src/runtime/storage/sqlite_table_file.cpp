@@ -64,17 +64,6 @@ void SqliteTableFile::rollback() {
         store->forgetLayout();
 }
 
-int SqliteTableFile::inTransaction(const std::function<int()>& work) {
-    int rc = begin();
-    if (rc != SQLITE_OK) return rc;
-    rc = work();
-    if (rc != SQLITE_OK) {
-        rollback();
-        return rc;
-    }
-    return commit();
-}
-
 RecordStore* SqliteTableFile::attached(const QString& label) {
     for (const auto& store : attached_)
         if (store->def().layout->label() == label) return store.get();

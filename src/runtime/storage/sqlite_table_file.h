@@ -53,9 +53,6 @@ public:
 
     SqlStatement prepare(const QByteArray& sql);
     int execute(const char* sql);
-    // Runs work in a transaction of its own, or a savepoint of the one
-    // running: all of it is kept, or nothing when it answers a failure.
-    int inTransaction(const std::function<int()>& work);
     qint64 lastInsertPosition() const { return sqlite3_last_insert_rowid(db_); }
     int changes() const { return sqlite3_changes(db_); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "runtime/core/error_manager.h"
@@ -42,6 +43,9 @@ public:
     virtual int begin() = 0;
     virtual int commit() = 0;
     virtual void rollback() = 0;
+    // Runs work in a transaction of its own, or a savepoint of the one
+    // running: all of it is kept, or nothing when it answers a failure.
+    int inTransaction(const std::function<int()>& work);
 
     // Makes another table of the same store part of this connection, so that
     // its records change in this table's transactions. Outside a transaction;
