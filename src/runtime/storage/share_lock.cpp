@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <QList>
@@ -116,11 +118,37 @@ Registry& registry() {
 
 }  // namespace
 
+namespace {
+
+// Whether the file's folder is on a file system of this computer's own
+// disks, where every write, a file server's on behalf of other stations
+// too, goes through the one page cache. The clients of file servers (NFS,
+// SMB, FUSE) cache on their own; a kind not known here counts as one.
+bool isLocalDisk(const QByteArray& path) {
+    const int slash = path.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? path.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    struct statfs info;
+    if (::statfs(folder.constData(), &info) != 0) return false;
+    switch (info.f_type) {
+        case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case F2FS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+        case OVERLAYFS_SUPER_MAGIC:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 ShareLock::ShareLock(const QByteArray& path)
     : path_(path),
       dir_(path + ".lock"),
-      beatFile_(dir_ + "/holder-" + processToken() + '-' + QByteArray::number(quintptr(this), 16)) {
-}
+      beatFile_(dir_ + "/holder-" + processToken() + '-' + QByteArray::number(quintptr(this), 16)),
+      onLocalDisk_(isLocalDisk(path)) {}
 
 ShareLock* ShareLock::acquire(const QByteArray& path) {
     Registry& r = registry();
@@ -347,6 +375,7 @@ void ShareLock::beat() {
 // and a fresh open make the client ask the server again; the advice drops
 // the pages it cached.
 void ShareLock::forgetCachedPages() const {
+    if (onLocalDisk_) return;
     struct statx attributes;
     ::statx(AT_FDCWD, path_.constData(), AT_STATX_FORCE_SYNC, STATX_SIZE | STATX_MTIME,
             &attributes);

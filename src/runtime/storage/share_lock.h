@@ -84,6 +84,9 @@ private:
     const QByteArray path_;
     const QByteArray dir_;
     const QByteArray beatFile_;
+    // The file sits on this computer's own disk: its page cache is the file,
+    // and nothing of it needs to be forgotten.
+    const bool onLocalDisk_;
     std::mutex mutex_;
     int users_ = 0;  // references from acquire()
     // Connections at Shared or above, and the one at Reserved or above.
