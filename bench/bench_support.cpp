@@ -161,14 +161,10 @@ void fillCertificate(RecordBuffer& r, int index) {
 }
 
 TableDef forma3At(const QString& path) {
-    for (const TableDef& def : vetdocsSchema().tables) {
-        if (def.layout != &FR3::layout()) continue;
-        TableDef copy = def;
-        copy.path = [path] { return path; };
-        copy.messageName = copy.path;
-        return copy;
-    }
-    qFatal("no FORMA3 in the schema");
+    TableDef copy = vetdocsSchema().table(FR3::layout().label());
+    copy.path = [path] { return path; };
+    copy.messageName = copy.path;
+    return copy;
 }
 
 QString certificateFolder(int count) {

@@ -24,9 +24,7 @@ QString certificatesFileIn(const QString& folder) {
 }
 
 const TableDef& certificates() {
-    for (const TableDef& def : vetdocsSchema().tables)
-        if (def.layout->label() == QLatin1String("FORMA3")) return def;
-    qFatal("no FORMA3 in the schema");
+    return vetdocsSchema().table(u"FORMA3");
 }
 
 QString summaryText(const BackupSummary& summary) {

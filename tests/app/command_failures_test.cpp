@@ -30,12 +30,6 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-const TableDef& tableDef(const QString& label) {
-    for (const TableDef& def : vetdocsSchema().tables)
-        if (def.layout->label() == label) return def;
-    qFatal("no table %s", qPrintable(label));
-}
-
 // One case's folders: a data folder with certificates 1..count, all issued
 // on 15.07.2024, an empty working folder, and the folder the command writes
 // its file to (the working folder unless the case says otherwise).
@@ -191,14 +185,15 @@ TEST_F(CommandFailures, NoCommandEndsWellWithoutHavingDoneAllItsWork) {
          },
          1, "нет места на диске", output("p.txt")},
         // Killed during the very first creation of the file: a new table.
-        {"import into a file a crash cut short", 0,
-         doing([](Scene& s) { FailingFiles::crashAtCreation(s.forma3(), tableDef("FORMA3")); }),
+        {"import into a file a crash cut short", 0, doing([](Scene& s) {
+             FailingFiles::crashAtCreation(s.forma3(), vetdocsSchema().table(u"FORMA3"));
+         }),
          [](const Scene& s) {
              return QStringList{"import", "--data", s.data.path(), s.csvOf("1\n2\n3\n")};
          },
          0, "", output("none")},
         {"profile export beside a LAST.DAT a crash cut short", 0, doing([](Scene& s) {
-             FailingFiles::crashAtCreation(s.work.file("LAST.DAT"), tableDef("LAST"));
+             FailingFiles::crashAtCreation(s.work.file("LAST.DAT"), vetdocsSchema().table(u"LAST"));
          }),
          [](const Scene&) {
              return QStringList{"profile", "export"};

@@ -19,18 +19,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const TableDef& tableOf(const QString& label) {
-    for (const TableDef& def : vetdocsSchema().tables)
-        if (def.layout->label() == label) return def;
-    qFatal("no such table");
-}
-
 // A table file of a data folder opened directly, as the commands do not.
 std::unique_ptr<TableFile> openTable(const QString& folder, const QString& label, TableUse use) {
     RecordingErrorManager errors;
     int rc = SQLITE_OK;
     const QString path = DataFolder::tableFile(folder, label);
-    auto file = TableFile::open(tableOf(label), path, path, use, errors, rc);
+    auto file = TableFile::open(vetdocsSchema().table(label), path, path, use, errors, rc);
     EXPECT_TRUE(file) << rc;
     return file;
 }

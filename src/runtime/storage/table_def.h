@@ -60,4 +60,11 @@ struct RelationDef {
 struct Schema {
     std::vector<TableDef> tables;  // in the order the table objects are made
     std::vector<RelationDef> relations;
+
+    // The table of the label ("FORMA3"); the schema must hold it.
+    const TableDef& table(QStringView label) const {
+        for (const TableDef& def : tables)
+            if (def.layout->label() == label) return def;
+        qFatal("no table %s in the schema", qPrintable(label.toString()));
+    }
 };
