@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "runtime/core/record_layout.h"
 
 // FORMA3: one issued veterinary certificate, 2920 bytes. F(name, type, size, places) in record order.
@@ -101,6 +103,10 @@ enum Field : int { VETDOCS_FR3_FIELDS(VETDOCS_FIELD_NAME) FieldCount };
 #undef VETDOCS_FIELD_NAME
 
 enum Key : int { K1, K2, K3 };
+
+// What the register's search matches: the number, the issue date and these
+// texts.
+inline constexpr std::array<int, 4> kSearchedTexts{OPIS, S2, S14, S142};
 
 const RecordLayout& layout();
 }  // namespace FR3

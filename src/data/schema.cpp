@@ -87,6 +87,11 @@ Schema makeSchema() {
         [](RecordBuffer& r) { r.setText(FR3::COMMENT, QString::fromUtf8(kDefaultStatus)); }));
     // A certificate is a legal document: nothing of it may be lost.
     s.tables.back().keepsHistory = true;
+    // The fields of the register's search text, the recipient its filters
+    // ask for most among them.
+    s.tables.back().scanFields = {FR3::NFORM, FR3::DATAV};
+    s.tables.back().scanFields.insert(s.tables.back().scanFields.end(), FR3::kSearchedTexts.begin(),
+                                      FR3::kSearchedTexts.end());
     s.tables.push_back(workFolderTable(
         RID::layout(),
         {{QStringLiteral("RID:K1"), RID::KOD, true, true, QStringLiteral("RID:K1")},

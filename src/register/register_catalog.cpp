@@ -1,7 +1,13 @@
 #include "register/register_catalog.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
 #include <numeric>
 
 #include "data/forma3.h"
@@ -15,6 +21,10 @@ std::string_view clipped(const RecordBuffer& record, int text) {
     const size_t end = bytes.find_last_not_of(' ');
     return bytes.substr(0, end == std::string_view::npos ? 0 : end + 1);
 }
+
+// Large enough for thousands of texts; a text of a certificate is at most
+// a few hundred bytes.
+constexpr size_t kBlock = 2 << 20;
 
 void appendNumber(std::string& pool, qint64 number) {
     char digits[24];
@@ -30,7 +40,7 @@ void appendSearchText(std::string& pool, const RecordBuffer& record) {
     appendNumber(pool, record.integer(FR3::NFORM));
     pool.push_back(' ');
     appendNumber(pool, record.integer(FR3::DATAV));
-    for (const int text : {FR3::OPIS, FR3::S2, FR3::S14, FR3::S142}) {
+    for (const int text : FR3::kSearchedTexts) {
         const std::string_view part = clipped(record, text);
         if (part.empty()) continue;
         pool.push_back(' ');
@@ -48,6 +58,7 @@ struct RegisterCatalog::Gathered {
         std::vector<qint64> positions;
         std::vector<qint64> numbers;
         Texts texts;
+        std::string text;  // the one being made
         std::vector<char> verdicts;
     };
     std::vector<Part> parts;
@@ -56,14 +67,30 @@ struct RegisterCatalog::Gathered {
 RegisterCatalog::RegisterCatalog(TableAccess& certificates, ErrorManager& errors)
     : certificates_(certificates), scan_(certificates, errors) {}
 
+void RegisterCatalog::Texts::add(const std::string& text) {
+    const size_t length = std::min<size_t>(text.size(), std::numeric_limits<quint16>::max());
+    if (blocks_.empty() || used_ + length > kBlock) {
+        auto* block = static_cast<char*>(std::aligned_alloc(kBlock, kBlock));
+        if (!block) throw std::bad_alloc();
+        // Huge pages: a page fault per block rather than per 4 KB of texts.
+        madvise(block, kBlock, MADV_HUGEPAGE);
+        blocks_.emplace_back(block);
+        used_ = 0;
+    }
+    begins_.push_back(static_cast<quint32>((blocks_.size() - 1) * kBlock + used_));
+    lengths_.push_back(static_cast<quint16>(length));
+    std::memcpy(blocks_.back().get() + used_, text.data(), length);
+    used_ += length;
+}
+
+std::string_view RegisterCatalog::Texts::at(size_t i) const {
+    return {blocks_[begins_[i] / kBlock].get() + begins_[i] % kBlock, lengths_[i]};
+}
+
 std::string_view RegisterCatalog::text(int i) const {
     for (const Texts& part : texts_) {
-        if (static_cast<size_t>(i) >= part.ends.size()) {
-            i -= static_cast<int>(part.ends.size());
-            continue;
-        }
-        const size_t begin = i == 0 ? 0 : part.ends[i - 1];
-        return std::string_view(part.pool).substr(begin, part.ends[i] - begin);
+        if (static_cast<size_t>(i) < part.size()) return part.at(i);
+        i -= static_cast<int>(part.size());
     }
     return {};
 }
@@ -92,23 +119,41 @@ bool RegisterCatalog::update(bool texts, const Expression* filter) {
     return true;
 }
 
+// What a pass reads: the number, the fields of the search text, those the
+// filter reads.
+std::vector<int> RegisterCatalog::fieldsRead(bool texts, const Expression* filter) {
+    std::vector<int> fields{FR3::NFORM};
+    if (texts) {
+        fields.push_back(FR3::DATAV);
+        fields.insert(fields.end(), FR3::kSearchedTexts.begin(), FR3::kSearchedTexts.end());
+    }
+    if (filter)
+        for (const int field : filter->fields())
+            if (std::find(fields.begin(), fields.end(), field) == fields.end())
+                fields.push_back(field);
+    return fields;
+}
+
 bool RegisterCatalog::read(bool texts, const Expression* filter, Gathered& out) {
     out.parts.resize(scan_.parts());
     for (Gathered::Part& part : out.parts)
         if (filter) part.filter = *filter;
     std::vector<RecordBuffer> records(scan_.parts(), RecordBuffer(FR3::layout()));
-    return scan_.run([&](int index, const StoredRecord& stored) {
-        Gathered::Part& part = out.parts[index];
-        RecordBuffer& record = records[index];
-        record.setImage(stored.image);
-        part.positions.push_back(stored.position);
-        part.numbers.push_back(record.integer(FR3::NFORM));
-        if (texts) {
-            appendSearchText(part.texts.pool, record);
-            part.texts.ends.push_back(static_cast<quint32>(part.texts.pool.size()));
-        }
-        if (part.filter) part.verdicts.push_back(part.filter->isTrue(&record));
-    });
+    return scan_.run(
+        [&](int index, const StoredRecord& stored) {
+            Gathered::Part& part = out.parts[index];
+            RecordBuffer& record = records[index];
+            record.setImage(stored.image);
+            part.positions.push_back(stored.position);
+            part.numbers.push_back(record.integer(FR3::NFORM));
+            if (texts) {
+                part.text.clear();
+                appendSearchText(part.text, record);
+                part.texts.add(part.text);
+            }
+            if (part.filter) part.verdicts.push_back(part.filter->isTrue(&record));
+        },
+        fieldsRead(texts, filter));
 }
 
 void RegisterCatalog::take(Gathered&& gathered, bool texts, bool verdicts) {
@@ -126,11 +171,15 @@ void RegisterCatalog::take(Gathered&& gathered, bool texts, bool verdicts) {
     sortByNumber();
 }
 
-// Stored order is often number order already: then no sort is needed.
+// The pass gives the certificates in no particular order, but most often
+// in number order already: then no sort is needed.
 void RegisterCatalog::sortByNumber() {
     byNumber_.resize(positions_.size());
     std::iota(byNumber_.begin(), byNumber_.end(), 0);
-    const auto byNumber = [this](int a, int b) { return numbers_[a] < numbers_[b]; };
+    const auto byNumber = [this](int a, int b) {
+        return numbers_[a] != numbers_[b] ? numbers_[a] < numbers_[b]
+                                          : positions_[a] < positions_[b];
+    };
     if (!std::is_sorted(byNumber_.begin(), byNumber_.end(), byNumber))
-        std::stable_sort(byNumber_.begin(), byNumber_.end(), byNumber);
+        std::sort(byNumber_.begin(), byNumber_.end(), byNumber);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,14 +44,28 @@ public:
     int passes() const { return passes_; }
 
 private:
-    // The search texts of one part of a pass, one after another; kept as
-    // the part gathered them, as joining the parts would copy them all.
-    struct Texts {
-        std::string pool;
-        std::vector<quint32> ends;
+    // The search texts of one part of a pass, kept as the part gathered
+    // them, as joining the parts would copy them all. They fill blocks of a
+    // fixed size that are never moved: a pool grown by doubling would copy
+    // hundreds of megabytes over a million certificates.
+    class Texts {
+    public:
+        void add(const std::string& text);
+        std::string_view at(size_t i) const;
+        size_t size() const { return begins_.size(); }
+
+    private:
+        struct Free {
+            void operator()(char* block) const { std::free(block); }
+        };
+        std::vector<std::unique_ptr<char[], Free>> blocks_;
+        size_t used_ = 0;              // of the last block
+        std::vector<quint32> begins_;  // block index * kBlock + place in it
+        std::vector<quint16> lengths_;
     };
     struct Gathered;
 
+    static std::vector<int> fieldsRead(bool texts, const Expression* filter);
     bool read(bool texts, const Expression* filter, Gathered& out);
     void take(Gathered&& gathered, bool texts, bool verdicts);
     void sortByNumber();

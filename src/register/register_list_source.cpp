@@ -22,18 +22,40 @@ void RegisterListSource::update() {
     if (stamp_ == stamp) return;
     before_ = std::move(rows_);
     rows_ = makeRows_();
-    index_.clear();
+    indexed_ = false;
+    dense_.clear();
+    sparse_.clear();
     stamp_ = stamp;
 }
 
+// Positions are given out one after another, so the rows' positions span
+// little more than their number: the index is a table over that span, made
+// in milliseconds even for a million rows. A span far wider (most of a
+// table deleted) takes a hash instead.
 int RegisterListSource::indexOf(qint64 position) {
-    if (index_.empty() && !rows_.empty()) {
-        index_.reserve(rows_.size());
-        for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
-            index_.emplace(rows_[i].position, i);
+    if (!indexed_ && !rows_.empty()) {
+        indexed_ = true;
+        const auto [low, high] = std::minmax_element(
+            rows_.begin(), rows_.end(),
+            [](const RegisterRow& a, const RegisterRow& b) { return a.position < b.position; });
+        lowest_ = low->position;
+        const qint64 span = high->position - lowest_ + 1;
+        if (span <= kDenseSpan * static_cast<qint64>(rows_.size())) {
+            dense_.assign(span, -1);
+            for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
+                dense_[rows_[i].position - lowest_] = i;
+        } else {
+            sparse_.reserve(rows_.size());
+            for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
+                sparse_.emplace(rows_[i].position, i);
+        }
     }
-    const auto it = index_.find(position);
-    return it == index_.end() ? -1 : it->second;
+    if (!dense_.empty()) {
+        const qint64 at = position - lowest_;
+        return at >= 0 && at < std::ssize(dense_) ? dense_[at] : -1;
+    }
+    const auto it = sparse_.find(position);
+    return it == sparse_.end() ? -1 : it->second;
 }
 
 int RegisterListSource::placeAfter(const StoredRecord& row) {

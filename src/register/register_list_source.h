@@ -56,6 +56,11 @@ private:
     std::function<bool()> incomplete_;
     std::optional<qint64> stamp_;
     Rows rows_;
-    Rows before_;                            // the rows before the last change
-    std::unordered_map<qint64, int> index_;  // of rows_ by position, made when first asked
+    Rows before_;  // the rows before the last change
+    // The index of rows_ by position, made when first asked.
+    static constexpr qint64 kDenseSpan = 8;  // positions per row at most
+    bool indexed_ = false;
+    qint64 lowest_ = 0;
+    std::vector<int> dense_;  // by position - lowest_; -1 for none
+    std::unordered_map<qint64, int> sparse_;
 };

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kPage = 250;
 // A table smaller than this is read in one part: a thread costs more.
 constexpr qint64 kSmallestSplit = 20000;
 constexpr unsigned kMostParts = 4;
@@ -55,7 +54,7 @@ std::vector<std::pair<qint64, qint64>> TableScan::ranges(int count) {
     if (first.empty() || last.empty()) return {};
     const qint64 low = first.front().position - 1;
     const qint64 high = last.front().position;
-    if (high - low < kSmallestSplit) count = 1;
+    if (high - low < kSmallestSplit || !access_.passesInParts()) count = 1;
     std::vector<std::pair<qint64, qint64>> result;
     for (int i = 0; i < count; ++i)
         result.emplace_back(low + (high - low) * i / count, low + (high - low) * (i + 1) / count);
@@ -63,24 +62,13 @@ std::vector<std::pair<qint64, qint64>> TableScan::ranges(int count) {
     return result;
 }
 
-bool TableScan::readPart(Part& part, qint64 after, qint64 last, int index, const Visit& visit) {
-    ReadRequest request;
-    request.after = StoredRecord{after, {}};
-    request.limit = kPage;
-    for (;;) {
-        const std::vector<StoredRecord> page = part.access.read(request);
-        const int rc = part.access.lastResult();
-        if (rc != SQLITE_OK && rc != kRecordDamaged) return false;
-        for (const StoredRecord& record : page) {
-            if (record.position > last) return true;
-            visit(index, record);
-        }
-        if (static_cast<int>(page.size()) < kPage) return true;
-        request.after = StoredRecord{page.back().position, {}};
-    }
+bool TableScan::readPart(Part& part, qint64 after, qint64 last, int index, const Visit& visit,
+                         const std::vector<int>& fields) {
+    return part.access.pass(after, last, fields,
+                            [&](const StoredRecord& record) { visit(index, record); });
 }
 
-bool TableScan::run(const Visit& visit) {
+bool TableScan::run(const Visit& visit, const std::vector<int>& fields) {
     const auto spans = ranges(parts_);
     std::vector<Part*> used;
     for (int i = 0; i < static_cast<int>(spans.size()); ++i) {
@@ -92,9 +80,10 @@ bool TableScan::run(const Visit& visit) {
     std::vector<std::thread> threads;
     for (size_t i = 1; i < spans.size(); ++i)
         threads.emplace_back([&, i] {
-            done[i] = readPart(*used[i], spans[i].first, spans[i].second, int(i), visit);
+            done[i] = readPart(*used[i], spans[i].first, spans[i].second, int(i), visit, fields);
         });
-    if (!spans.empty()) done[0] = readPart(*used[0], spans[0].first, spans[0].second, 0, visit);
+    if (!spans.empty())
+        done[0] = readPart(*used[0], spans[0].first, spans[0].second, 0, visit, fields);
     for (std::thread& thread : threads)
         thread.join();
     bool ok = true;

@@ -37,6 +37,8 @@ public:
                                                              const ExpressionContext& context);
 
     const QString& text() const { return text_; }
+    // The fields of the context's layout-th layout the expression reads.
+    std::vector<int> fields(int layout = 0) const { return evaluator_.fields(layout); }
 
     // records[i] is the record of the context's i-th layout.
     QVariant evaluate(std::span<const RecordBuffer* const> records) const;

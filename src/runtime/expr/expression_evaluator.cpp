@@ -1,5 +1,6 @@
 #include "runtime/expr/expression_evaluator.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -44,6 +45,15 @@ ExpressionEvaluator::ExpressionEvaluator(std::shared_ptr<const ExpressionProgram
     : program_(std::move(program)),
       buffers_(program_->nodes.size()),
       fuzzy_(program_->fuzzyCount) {}
+
+std::vector<int> ExpressionEvaluator::fields(int layout) const {
+    std::vector<int> read;
+    for (const Node& node : program_->nodes)
+        if (node.op == ExpressionProgram::Op::Field && node.layout == layout &&
+            std::find(read.begin(), read.end(), node.slot) == read.end())
+            read.push_back(node.slot);
+    return read;
+}
 
 ExpressionValue ExpressionEvaluator::evaluate(std::span<const RecordBuffer* const> records) {
     records_ = records;

@@ -20,6 +20,8 @@ public:
 
     // The result's text stays valid until the next evaluation.
     ExpressionValue evaluate(std::span<const RecordBuffer* const> records);
+    // The fields of the layout-th record the program reads.
+    std::vector<int> fields(int layout) const;
 
 private:
     struct FuzzyCache {

@@ -8,6 +8,11 @@
 class PagedRecordStore : public RecordStore {
 public:
     int read(const ReadRequest& request, std::vector<StoredRecord>& out) final;
+    // Page by page in stored order: each page a short read, as other
+    // stations may be waiting to write.
+    int pass(qint64 after, qint64 last, const std::vector<int>& fields,
+             const Visit& visit) override;
+    bool passesInParts() const override { return true; }
 
 private:
     virtual int readStored(const ReadRequest& request, std::vector<StoredRecord>& out) = 0;

@@ -126,15 +126,13 @@ int PgRecordStore::bringBack(qint64 position, const QByteArray& image, qint64 or
             rc = single("SELECT count(*) FROM " + names_.history + " WHERE pos = $1",
                         PgParams().add(position), revision);
         if (rc != SQLITE_OK) return rc;
-        QByteArray values = "$1, $2, $3";
-        for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key)
-            values += ", $" + QByteArray::number(key + 4);
         PgParams params;
-        params.add(position).add(revision).addBytes(ImageCodec::pack(image));
-        addKeys(params, image);
-        rc = file_.connection().exec("INSERT INTO " + names_.records + " (pos, rev, image" +
-                                         keyList() + ") VALUES (" + values + ")",
-                                     params);
+        params.add(position).add(revision);
+        QByteArray columns = "pos, rev, ";
+        const QByteArray values = insertValues(params, image, "$2", columns);
+        rc = file_.connection().exec(
+            "INSERT INTO " + names_.records + " (" + columns + ") VALUES ($1, $2, " + values + ")",
+            params);
         if (rc == SQLITE_OK) rc = writeEntry(ChangeKind::Restore, position, {}, revision, origin);
         if (rc == SQLITE_OK) added = {position, image, revision};
         return rc;

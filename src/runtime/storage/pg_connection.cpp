@@ -151,7 +151,8 @@ int PgConnection::answer(PGresult* result, ExecStatusType expected) {
     lastStatus_ = result ? QByteArray(PQcmdStatus(result)) : QByteArray();
     // A statement that answers rows or none, whichever it is.
     const bool ran = status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
-    if (status == expected || (ran && expected != PGRES_COPY_IN)) return SQLITE_OK;
+    const bool copy = expected == PGRES_COPY_IN || expected == PGRES_COPY_OUT;
+    if (status == expected || (ran && !copy)) return SQLITE_OK;
     lastError_ =
         QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn_)).trimmed();
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
@@ -224,6 +225,78 @@ int PgConnection::copyIn(const QByteArray& sql, const std::vector<QByteArray>& r
         PQclear(result);
     }
     return rc;
+}
+
+namespace {
+
+enum class Copied { Row, End, Unreadable };
+
+// One message of a binary COPY: a row's fields, or the trailer; the header
+// comes before the first.
+Copied parseCopied(QByteArrayView bytes, bool first, PgConnection::CopiedRow& fields) {
+    const auto integer = [&](qsizetype at, int size) {
+        qint64 value = 0;
+        for (int i = 0; i < size; ++i)
+            value = value << 8 | static_cast<quint8>(bytes[at + i]);
+        return size == 2 ? static_cast<qint16>(value) : static_cast<qint32>(value);
+    };
+    qsizetype at = 0;
+    if (first) {
+        constexpr qsizetype kSignatureAndFlags = 15;
+        if (bytes.size() < kSignatureAndFlags + 4) return Copied::Unreadable;
+        at = kSignatureAndFlags + 4 + integer(kSignatureAndFlags, 4);
+    }
+    if (bytes.size() < at + 2) return Copied::Unreadable;
+    const qint64 count = integer(at, 2);
+    if (count < 0) return Copied::End;
+    at += 2;
+    fields.clear();
+    for (qint64 i = 0; i < count; ++i) {
+        if (bytes.size() < at + 4) return Copied::Unreadable;
+        const qint64 length = integer(at, 4);
+        at += 4;
+        if (length < 0) {
+            fields.emplace_back();
+            continue;
+        }
+        if (bytes.size() < at + length) return Copied::Unreadable;
+        fields.push_back(bytes.sliced(at, length));
+        at += length;
+    }
+    return Copied::Row;
+}
+
+}  // namespace
+
+int PgConnection::copyOut(const QByteArray& sql,
+                          const std::function<void(const CopiedRow&)>& visit) {
+    if (!inTransaction()) {
+        if (const int rc = reconnect(); rc != SQLITE_OK) return rc;
+    }
+    PGresult* start = PQexec(conn_, sql.constData());
+    int rc = answer(start, PGRES_COPY_OUT);
+    PQclear(start);
+    if (rc != SQLITE_OK) return rc;
+    CopiedRow fields;
+    bool parsed = true;
+    char* buffer = nullptr;
+    for (bool first = true;; first = false) {
+        const int size = PQgetCopyData(conn_, &buffer, 0);
+        if (size < 0) break;
+        // After a message that did not parse the rest is only drained.
+        if (parsed) {
+            const Copied copied = parseCopied(QByteArrayView(buffer, size), first, fields);
+            if (copied == Copied::Row) visit(fields);
+            parsed = copied != Copied::Unreadable;
+        }
+        PQfreemem(buffer);
+    }
+    while (PGresult* result = PQgetResult(conn_)) {
+        const int answered = answer(result, PGRES_COMMAND_OK);
+        if (rc == SQLITE_OK) rc = answered;
+        PQclear(result);
+    }
+    return rc == SQLITE_OK && !parsed ? SQLITE_CORRUPT : rc;
 }
 
 std::vector<QByteArray> PgConnection::notifications() {

@@ -46,6 +46,7 @@ public:
     explicit PgResult(PGresult* result) : result_(result, PQclear) {}
 
     int rows() const { return result_ ? PQntuples(result_.get()) : 0; }
+    int columns() const { return result_ ? PQnfields(result_.get()) : 0; }
     // Rows a change touched.
     qint64 changed() const;
     bool isNull(int row, int column) const { return PQgetisnull(result_.get(), row, column); }
@@ -87,6 +88,12 @@ public:
     // Rows for COPY ... FROM STDIN in binary: the header, each row's bytes,
     // the trailer.
     int copyIn(const QByteArray& sql, const std::vector<QByteArray>& rows);
+    // Runs COPY ... TO STDOUT (FORMAT binary), handing each row's fields to
+    // visit as the row arrives (a null field as a null view); the rows
+    // stream while the server still reads, with no result held whole.
+    // SQLITE_CORRUPT for a stream that does not parse.
+    using CopiedRow = std::vector<QByteArrayView>;
+    int copyOut(const QByteArray& sql, const std::function<void(const CopiedRow&)>& visit);
 
     // Inside BEGIN ... COMMIT, as the table file says: a lost connection is
     // not replaced then, so that no part of a transaction runs on its own.

@@ -1,5 +1,7 @@
 #include "runtime/storage/pg_record_store.h"
 
+#include <QtEndian>
+
 #include "runtime/storage/image_codec.h"
 #include "runtime/storage/pg_copy_row.h"
 #include "runtime/storage/pg_table_file.h"
@@ -13,13 +15,21 @@ constexpr int kScanBatch = 10000;
 }  // namespace
 
 PgRecordStore::PgRecordStore(PgTableFile& file, const TableDef& def, PgNames names, bool readOnly)
-    : file_(file), def_(def), names_(std::move(names)), readOnly_(readOnly) {}
+    : file_(file), def_(def), names_(std::move(names)), readOnly_(readOnly), scan_(def) {}
 
 QByteArray PgRecordStore::keyList() const {
     QByteArray list;
     for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key)
         list += ", k" + QByteArray::number(key);
     return list;
+}
+
+void PgRecordStore::addColumns(PgCopyRow& row, const QByteArray& image) const {
+    row.addBytes(ImageCodec::pack(image));
+    RecordBuffer record(*def_.layout);
+    record.setImage(image);
+    for (const KeyDef& key : def_.keys)
+        row.add(keyColumn(record, key.field));
 }
 
 void PgRecordStore::addKeys(PgParams& params, const QByteArray& image) const {
@@ -29,9 +39,23 @@ void PgRecordStore::addKeys(PgParams& params, const QByteArray& image) const {
         params.add(keyColumn(record, key.field));
 }
 
-QByteArray PgRecordStore::selectRecords() {
-    return "SELECT pos, image, " + QByteArray(hasHistory() ? "rev" : "-1::bigint") + " FROM " +
-           names_.records;
+bool PgRecordStore::keepsScanFields() {
+    if (!scan_.any()) return false;
+    if (scanColumns_ != Presence::Unknown) return scanColumns_ == Presence::Present;
+    qint64 present = 0;
+    if (single("SELECT count(*) FROM pg_attribute WHERE attrelid = to_regclass($1) AND "
+               "attname = 'scan_rev' AND NOT attisdropped",
+               PgParams().addText(QString::fromUtf8(names_.records)), present) != SQLITE_OK)
+        return false;
+    scanColumns_ = present ? Presence::Present : Presence::Absent;
+    return present;
+}
+
+QByteArray PgRecordStore::selectRecords(bool scanned) {
+    const QByteArray revision = hasHistory() ? "rev" : "-1::bigint";
+    if (!scanned) return "SELECT pos, image, " + revision + " FROM " + names_.records;
+    return "SELECT pos, CASE WHEN scan_rev = rev THEN NULL ELSE image END, " + revision +
+           ", CASE WHEN scan_rev = rev THEN scan END FROM " + names_.records;
 }
 
 bool PgRecordStore::hasHistory() {
@@ -95,15 +119,29 @@ int PgRecordStore::remove(qint64 position) {
     });
 }
 
-int PgRecordStore::insertRecord(const QByteArray& image, qint64& position) {
-    QByteArray values = "$1";
-    for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key)
-        values += ", $" + QByteArray::number(key + 2);
-    PgParams params;
+QByteArray PgRecordStore::insertValues(PgParams& params, const QByteArray& image,
+                                       const QByteArray& revision, QByteArray& columns) {
+    const int first = params.size() + 1;
     params.addBytes(ImageCodec::pack(image));
     addKeys(params, image);
+    columns += "image" + keyList();
+    const bool scanned = keepsScanFields();
+    if (scanned) {
+        params.addBytes(scan_.pack(image));
+        columns += ", scan, scan_rev";
+    }
+    QByteArray values;
+    for (int i = first; i <= params.size(); ++i)
+        values += (i == first ? "$" : ", $") + QByteArray::number(i);
+    return scanned ? values + ", " + revision : values;
+}
+
+int PgRecordStore::insertRecord(const QByteArray& image, qint64& position) {
+    PgParams params;
+    QByteArray columns;
+    const QByteArray values = insertValues(params, image, "0", columns);
     PgResult result;
-    const int rc = file_.connection().exec("INSERT INTO " + names_.records + " (image" + keyList() +
+    const int rc = file_.connection().exec("INSERT INTO " + names_.records + " (" + columns +
                                                ") VALUES (" + values + ") RETURNING pos",
                                            params, &result);
     if (rc == SQLITE_OK) position = result.integer(0, 0);
@@ -117,6 +155,10 @@ int PgRecordStore::writeRecord(qint64 position, const QByteArray& image, qint64&
     PgParams params;
     params.addBytes(ImageCodec::pack(image));
     addKeys(params, image);
+    if (keepsScanFields()) {
+        params.addBytes(scan_.pack(image));
+        assignments += ", scan = $" + QByteArray::number(params.size()) + ", scan_rev = rev + 1";
+    }
     params.add(position);
     PgResult result;
     const int rc = file_.connection().exec("UPDATE " + names_.records + " SET " + assignments +
@@ -160,7 +202,10 @@ int PgRecordStore::collect(const QByteArray& sql, const PgParams& params, int li
         bool damaged = false;
         for (int row = 0; row < result.rows() && (limit < 0 || std::ssize(page) < limit); ++row) {
             StoredRecord record{result.integer(row, 0), {}, result.integer(row, 2)};
-            if (!ImageCodec::unpack(result.bytes(row, 1), def_.layout->length(), record.image)) {
+            const bool scanned = result.columns() > 3 && !result.isNull(row, 3);
+            if (scanned ? !scan_.unpack(result.bytes(row, 3), record.image)
+                        : !ImageCodec::unpack(result.bytes(row, 1), def_.layout->length(),
+                                              record.image)) {
                 damaged = true;
                 continue;
             }
@@ -237,11 +282,39 @@ int PgRecordStore::readStored(const ReadRequest& request, std::vector<StoredReco
                                             : 0;
     const QByteArray condition = request.backward ? " WHERE pos < $1" : " WHERE pos > $1";
     const QByteArray order = request.backward ? " ORDER BY pos DESC" : " ORDER BY pos";
-    return collect(selectRecords() + condition +
+    const bool scanned = scan_.cover(request.fields) && keepsScanFields();
+    return collect(selectRecords(scanned) + condition +
                        skipping(request.skip, "$2", "pos", request.backward,
                                 "SELECT pos FROM " + names_.records + condition + order) +
                        order,
                    PgParams().add(after).add(request.skip), request.limit, out);
+}
+
+int PgRecordStore::pass(qint64 after, qint64 last, const std::vector<int>& fields,
+                        const Visit& visit) {
+    const bool scanned = scan_.cover(fields) && keepsScanFields();
+    // COPY takes no parameters: the bounds are numbers written out.
+    const QByteArray sql = "COPY (" + selectRecords(scanned) + " WHERE pos > " +
+                           QByteArray::number(after) + " AND pos <= " + QByteArray::number(last) +
+                           ") TO STDOUT (FORMAT binary)";
+    bool damaged = false;
+    StoredRecord record;
+    const int rc = file_.connection().copyOut(sql, [&](const PgConnection::CopiedRow& row) {
+        if (row.size() < 3 || row[0].size() != 8 || row[2].size() != 8) {
+            damaged = true;
+            return;
+        }
+        record.position = qFromBigEndian<qint64>(row[0].data());
+        record.revision = qFromBigEndian<qint64>(row[2].data());
+        const bool fromScan = row.size() > 3 && !row[3].isNull();
+        if (fromScan ? !scan_.unpack(row[3], record.image)
+                     : !ImageCodec::unpack(row[1], def_.layout->length(), record.image)) {
+            damaged = true;
+            return;
+        }
+        visit(record);
+    });
+    return rc == SQLITE_OK && damaged ? kRecordDamaged : rc;
 }
 
 // Keyset paging on the (key, pos) index: the row comparison continues
@@ -371,18 +444,17 @@ int PgRecordStore::movePast(const QByteArray& table, const char* column, qint64 
 int PgRecordStore::appendStored(const std::vector<StoredRecord>& records) {
     if (readOnly_) return SQLITE_READONLY;
     if (records.empty()) return SQLITE_OK;
-    const int fields = 3 + static_cast<int>(def_.keys.size());
+    const bool scanned = keepsScanFields();
+    const int fields = 3 + static_cast<int>(def_.keys.size()) + (scanned ? 2 : 0);
     std::vector<QByteArray> rows;
     rows.reserve(records.size());
-    RecordBuffer buffer(*def_.layout);
     qint64 last = 0;
     for (const StoredRecord& record : records) {
+        const qint64 revision = std::max<qint64>(record.revision, 0);
         PgCopyRow row(fields);
-        row.add(record.position).add(std::max<qint64>(record.revision, 0));
-        row.addBytes(ImageCodec::pack(record.image));
-        buffer.setImage(record.image);
-        for (const KeyDef& key : def_.keys)
-            row.add(keyColumn(buffer, key.field));
+        row.add(record.position).add(revision);
+        addColumns(row, record.image);
+        if (scanned) row.addBytes(scan_.pack(record.image)).add(revision);
         rows.push_back(row.take());
         last = std::max(last, record.position);
     }
@@ -390,7 +462,8 @@ int PgRecordStore::appendStored(const std::vector<StoredRecord>& records) {
         int rc = addHistory();
         if (rc == SQLITE_OK)
             rc = file_.connection().copyIn("COPY " + names_.records + " (pos, rev, image" +
-                                               keyList() + ") FROM STDIN (FORMAT binary)",
+                                               keyList() + (scanned ? ", scan, scan_rev" : "") +
+                                               ") FROM STDIN (FORMAT binary)",
                                            rows);
         if (rc == SQLITE_OK) rc = movePast(names_.records, "pos", last);
         return rc;
@@ -413,23 +486,22 @@ int PgRecordStore::appendImages(const std::vector<QByteArray>& images) {
     qint64 last = 0;
     int rc = single("SELECT coalesce(max(pos), 0) FROM " + names_.records, {}, last);
     if (rc != SQLITE_OK) return rc;
-    const int fields = 1 + static_cast<int>(def_.keys.size());
+    const bool scanned = keepsScanFields();
+    const int fields = 1 + static_cast<int>(def_.keys.size()) + (scanned ? 2 : 0);
     std::vector<QByteArray> rows;
     rows.reserve(images.size());
-    RecordBuffer buffer(*def_.layout);
     for (const QByteArray& image : images) {
         PgCopyRow row(fields);
-        row.addBytes(ImageCodec::pack(image));
-        buffer.setImage(image);
-        for (const KeyDef& key : def_.keys)
-            row.add(keyColumn(buffer, key.field));
+        addColumns(row, image);
+        if (scanned) row.addBytes(scan_.pack(image)).add(qint64{0});
         rows.push_back(row.take());
     }
     rc = addHistory();
     if (rc == SQLITE_OK)
-        rc = file_.connection().copyIn(
-            "COPY " + names_.records + " (image" + keyList() + ") FROM STDIN (FORMAT binary)",
-            rows);
+        rc = file_.connection().copyIn("COPY " + names_.records + " (image" + keyList() +
+                                           (scanned ? ", scan, scan_rev" : "") +
+                                           ") FROM STDIN (FORMAT binary)",
+                                       rows);
     if (rc != SQLITE_OK || !def_.keepsHistory) return rc;
     // The history tells of these records as of any others added.
     const ChangeAuthor& author = file_.author();

@@ -6,7 +6,9 @@
 #include "runtime/storage/paged_record_store.h"
 #include "runtime/storage/pg_connection.h"
 #include "runtime/storage/pg_schema.h"
+#include "runtime/storage/scan_fields.h"
 
+class PgCopyRow;
 class PgTableFile;
 
 // The records of one table in a server folder (see PgSchema), answering as
@@ -31,6 +33,11 @@ public:
     int count(qint64& records) override;
     int countBefore(int key, const StoredRecord* row, qint64& records) override;
     int highest(int key, qint64& value) override;
+    // One COPY of the whole range, streamed: the server reads its table
+    // through once rather than walking the index page by page.
+    int pass(qint64 after, qint64 last, const std::vector<int>& fields,
+             const Visit& visit) override;
+    bool passesInParts() const override { return false; }
     int scanKeys() override;
     int scanRecords() override;
     int findWrongKeyValues(std::vector<qint64>& positions) override;
@@ -50,7 +57,10 @@ public:
 
     // Whether the table holds its history is asked again before the next
     // use: a rollback may have taken it out again.
-    void forgetLayout() { layout_ = Layout::Unknown; }
+    void forgetLayout() {
+        layout_ = Layout::Unknown;
+        scanColumns_ = Presence::Unknown;
+    }
 
     // Adds records made elsewhere at new positions, with their Insert
     // entries; inside the caller's transaction.
@@ -58,6 +68,7 @@ public:
 
 private:
     enum class Layout { Unknown, Plain, WithHistory };
+    enum class Presence { Unknown, Absent, Present };
 
     // Whether the table has its history yet: one made by a definition that
     // kept none gains it with its first change.
@@ -67,9 +78,16 @@ private:
     // Every record, batch by batch in stored order, with its key columns.
     int scanAll(const std::function<int(const PgResult&, int row)>& visit);
     void addKeys(PgParams& params, const QByteArray& image) const;
+    // The packed image and its key columns, for COPY.
+    void addColumns(PgCopyRow& row, const QByteArray& image) const;
     QByteArray keyList() const;  // ", k0, k1 ..."
-    // "SELECT pos, image, <revision> FROM <table>"
-    QByteArray selectRecords();
+    // Whether the table has the columns of its scan fields: one made
+    // before they were kept has not, and is read and written without them.
+    bool keepsScanFields();
+    // "SELECT pos, image, <revision> FROM <table>"; with scanned, a fourth
+    // column holds the scan fields where they are current, and then the
+    // image is left out.
+    QByteArray selectRecords(bool scanned = false);
     // Up to limit intact records (-1: all) the query gives, in its order;
     // damaged ones passed over and told in the answer.
     int collect(const QByteArray& sql, const PgParams& params, int limit,
@@ -82,6 +100,11 @@ private:
                   qint64 skip, std::vector<StoredRecord>& out) override;
     int single(const QByteArray& sql, const PgParams& params, qint64& value);
 
+    // The image and what is made of it (key columns, scan fields) as
+    // parameters of an INSERT: their placeholders, and their names added to
+    // columns; revision is what scan_rev gets.
+    QByteArray insertValues(PgParams& params, const QByteArray& image, const QByteArray& revision,
+                            QByteArray& columns);
     int insertRecord(const QByteArray& image, qint64& position);
     int writeRecord(qint64 position, const QByteArray& image, qint64& revision);
     int deleteRecord(qint64 position);
@@ -100,4 +123,6 @@ private:
     PgNames names_;
     bool readOnly_;
     Layout layout_ = Layout::Unknown;
+    ScanFields scan_;
+    Presence scanColumns_ = Presence::Unknown;
 };

@@ -107,6 +107,9 @@ QByteArray tableScript(const PgNames& names, const TableDef& def) {
         script += ", k" + QByteArray::number(key) +
                   (def.layout->field(def.keys[key].field).type == FieldType::String ? " bytea"
                                                                                     : " bigint");
+    // The scan fields hold for the revision written beside them: a writer
+    // that does not know them leaves them behind, and they are not used.
+    if (!def.scanFields.empty()) script += ", scan bytea, scan_rev bigint";
     script += ");" + keyIndexes(names, def);
     const QByteArray function = pgQuoted(names.schema) + ".vetdocs_changed()";
     const auto trigger = [&](const char* suffix, const char* events, const char* rows) {

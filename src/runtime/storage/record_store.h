@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <functional>
 #include <vector>
 
 #include "runtime/storage/change_history.h"
@@ -52,6 +53,17 @@ public:
     // One page, in reading order (descending when backward); damaged
     // records passed over as by withKey.
     virtual int read(const ReadRequest& request, std::vector<StoredRecord>& out) = 0;
+    // Every record whose position lies in (after, last], in no particular
+    // order, each handed to visit as it arrives: a pass over the table.
+    // fields as ReadRequest::fields; damaged records passed over as by
+    // withKey.
+    using Visit = std::function<void(const StoredRecord&)>;
+    virtual int pass(qint64 after, qint64 last, const std::vector<int>& fields,
+                     const Visit& visit) = 0;
+    // Whether a pass is best split into ranges read at the same time, each
+    // on a connection of its own: not where a range costs the server a walk
+    // of its index instead of its table.
+    virtual bool passesInParts() const = 0;
     // Counts every key through its index alone, so that a damaged or missing
     // index answers SQLITE_CORRUPT without reading the records.
     virtual int scanKeys() = 0;

@@ -261,6 +261,16 @@ std::vector<StoredRecord> TableAccess::read(const ReadRequest& request) {
     return page;
 }
 
+bool TableAccess::pass(qint64 after, qint64 last, const std::vector<int>& fields,
+                       const RecordStore::Visit& visit) {
+    const int rc = reading([&] { return file_->records().pass(after, last, fields, visit); });
+    return rc == SQLITE_OK || rc == kRecordDamaged;
+}
+
+bool TableAccess::passesInParts() {
+    return !file_ || file_->records().passesInParts();
+}
+
 void TableAccess::load(const StoredRecord& stored) {
     record_.setImage(stored.image);
     setPosition(stored.position, stored.revision);

@@ -9,6 +9,7 @@
 #include "runtime/core/error_manager.h"
 #include "runtime/core/record_buffer.h"
 #include "runtime/storage/change_history.h"
+#include "runtime/storage/record_store.h"
 #include "runtime/storage/storage_error.h"
 #include "runtime/storage/stored_record.h"
 #include "runtime/storage/table_def.h"
@@ -101,6 +102,14 @@ public:
     // not decode are passed over (lastResult() then says so). Empty after a
     // reported failure. Reading never writes the file.
     std::vector<StoredRecord> read(const ReadRequest& request);
+    // Every record in (after, last] of stored positions, in no particular
+    // order (RecordStore::pass), records that do not decode passed over as
+    // by read(); false after a reported failure.
+    bool pass(qint64 after, qint64 last, const std::vector<int>& fields,
+              const RecordStore::Visit& visit);
+    // Whether a pass over a large table is best split into ranges read at
+    // the same time (RecordStore::passesInParts).
+    bool passesInParts();
     // Loads a record read by read() into the buffer.
     void load(const StoredRecord& stored);
     // Changes whenever any connection has changed the file.

@@ -41,6 +41,10 @@ struct TableDef {
     // Every change of a record is kept in the table's history, and edits
     // that another station overtook are caught (RecordStore).
     bool keepsHistory = false;
+    // The fields passes over the whole table read most (a register's
+    // search and filter): a server store keeps them also apart from the
+    // record, so that such a pass sends a fraction of the bytes.
+    std::vector<int> scanFields;
     // Added to the message about a damaged file: how to save what can still
     // be read from it; "%1" stands for the file's folder.
     QString salvageHint;

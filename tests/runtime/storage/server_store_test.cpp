@@ -120,6 +120,61 @@ TEST_F(ServerStore, AReadOnlyRoleReadsAndIsRefusedEveryChange) {
     run(u"DROP OWNED BY %1; DROP ROLE %1"_s.arg(reader));
 }
 
+// A pass that needs only some fields reads them from a column of their
+// own; where a writer that does not keep that column changed a record, or
+// the table has none, the record is read whole: the fields read are always
+// those stored.
+TEST_F(ServerStore, APassOverSomeFieldsReadsWhatIsStored) {
+    def.scanFields = {Note::NUM, Note::NAME};
+    const auto pass = [&] {
+        TableAccess notes(def, errors);
+        EXPECT_TRUE(notes.open());
+        ReadRequest request;
+        request.fields = {Note::NAME};
+        std::vector<std::pair<QString, QString>> read;  // name, body
+        RecordBuffer record(Note::layout());
+        for (const StoredRecord& stored : notes.read(request)) {
+            record.setImage(stored.image);
+            read.emplace_back(record.text(Note::NAME).trimmed(), record.text(Note::BODY).trimmed());
+        }
+        return read;
+    };
+    const auto change = [&](qint64 position, const QString& name) {
+        TableAccess notes(def, errors);
+        ASSERT_TRUE(notes.open());
+        if (position == 0) {
+            notes.prime();
+            notes.record().setText(Note::BODY, u"Текст"_s);
+        } else {
+            ASSERT_TRUE(notes.fetch(position));
+        }
+        notes.record().setText(Note::NAME, name);
+        ASSERT_TRUE(position == 0 ? notes.insert() : notes.update());
+    };
+    for (const QString& name : {u"Первая"_s, u"Вторая"_s, u"Третья"_s})
+        change(0, name);
+    using Read = std::vector<std::pair<QString, QString>>;
+    EXPECT_EQ(pass(), (Read{{u"Первая"_s, {}}, {u"Вторая"_s, {}}, {u"Третья"_s, {}}}));
+
+    // As a program version that does not know the column writes.
+    ASSERT_EQ(run(u"UPDATE \"%1\".note SET image = (SELECT image FROM \"%1\".note WHERE pos = 3), "
+                  "rev = rev + 1 WHERE pos = 1"_s.arg(schema)),
+              QString());
+    EXPECT_EQ(pass(), (Read{{u"Третья"_s, u"Текст"_s}, {u"Вторая"_s, {}}, {u"Третья"_s, {}}}));
+    change(1, u"Снова первая"_s);
+    EXPECT_EQ(pass(), (Read{{u"Снова первая"_s, {}}, {u"Вторая"_s, {}}, {u"Третья"_s, {}}}));
+
+    ASSERT_EQ(run(u"ALTER TABLE \"%1\".note DROP COLUMN scan, DROP COLUMN scan_rev"_s.arg(schema)),
+              QString());
+    change(2, u"Другая"_s);
+    change(0, u"Четвёртая"_s);
+    EXPECT_EQ(pass(), (Read{{u"Снова первая"_s, u"Текст"_s},
+                            {u"Другая"_s, u"Текст"_s},
+                            {u"Третья"_s, u"Текст"_s},
+                            {u"Четвёртая"_s, u"Текст"_s}}));
+    EXPECT_TRUE(errors.messages.empty());
+}
+
 // A table of another program, or of another layout, is named and left
 // exactly as it was.
 TEST_F(ServerStore, ATableThatIsNotThisOneIsRefusedAndLeftAlone) {
