@@ -26,6 +26,15 @@ std::string_view clipped(const RecordBuffer& record, int text) {
 // a few hundred bytes.
 constexpr size_t kBlock = 2 << 20;
 
+// The first part is taken over whole, the others copied after it.
+template <typename T>
+void join(std::vector<T>& into, std::vector<T>&& part) {
+    if (into.empty())
+        into = std::move(part);
+    else
+        into.insert(into.end(), part.begin(), part.end());
+}
+
 void appendNumber(std::string& pool, qint64 number) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
@@ -60,6 +69,7 @@ struct RegisterCatalog::Gathered {
         Texts texts;
         std::string text;  // the one being made
         std::vector<char> verdicts;
+        std::vector<quint8> scores;
     };
     std::vector<Part> parts;
 };
@@ -95,7 +105,9 @@ std::string_view RegisterCatalog::text(int i) const {
     return {};
 }
 
-bool RegisterCatalog::update(bool texts, const Expression* filter) {
+bool RegisterCatalog::update(bool texts, const Expression* filter,
+                             const FuzzyMatcher::PreparedQuery* scoring) {
+    scoredWith_ = nullptr;
     const qint64 version = certificates_.dataVersion();
     const bool current = version_ == version;
     const bool readTexts = texts && !(current && hasTexts_);
@@ -104,7 +116,8 @@ bool RegisterCatalog::update(bool texts, const Expression* filter) {
     if (current && !readTexts && !readVerdicts) return true;
     Gathered gathered;
     ++passes_;
-    failed_ = !read(readTexts, readVerdicts ? filter : nullptr, gathered);
+    if (!readTexts) scoring = nullptr;
+    failed_ = !read(readTexts, readVerdicts ? filter : nullptr, scoring, gathered);
     if (failed_) {
         version_.reset();
         return false;
@@ -113,8 +126,9 @@ bool RegisterCatalog::update(bool texts, const Expression* filter) {
         hasTexts_ = false;
         verdictsOf_.reset();
     }
-    take(std::move(gathered), readTexts, readVerdicts);
+    take(std::move(gathered), readTexts, readVerdicts, scoring);
     if (readVerdicts) verdictsOf_ = filter->text();
+    scoredWith_ = scoring;
     version_ = version;
     return true;
 }
@@ -134,11 +148,13 @@ std::vector<int> RegisterCatalog::fieldsRead(bool texts, const Expression* filte
     return fields;
 }
 
-bool RegisterCatalog::read(bool texts, const Expression* filter, Gathered& out) {
+bool RegisterCatalog::read(bool texts, const Expression* filter,
+                           const FuzzyMatcher::PreparedQuery* scoring, Gathered& out) {
     out.parts.resize(scan_.parts());
     for (Gathered::Part& part : out.parts)
         if (filter) part.filter = *filter;
     std::vector<RecordBuffer> records(scan_.parts(), RecordBuffer(FR3::layout()));
+    const QByteArray blank = records.front().image();
     return scan_.run(
         [&](int index, const StoredRecord& stored) {
             Gathered::Part& part = out.parts[index];
@@ -146,26 +162,35 @@ bool RegisterCatalog::read(bool texts, const Expression* filter, Gathered& out) 
             record.setImage(stored.image);
             part.positions.push_back(stored.position);
             part.numbers.push_back(record.integer(FR3::NFORM));
+            const bool accepted = !part.filter || part.filter->isTrue(&record);
+            if (part.filter) part.verdicts.push_back(accepted);
             if (texts) {
                 part.text.clear();
                 appendSearchText(part.text, record);
                 part.texts.add(part.text);
             }
-            if (part.filter) part.verdicts.push_back(part.filter->isTrue(&record));
+            if (scoring)
+                part.scores.push_back(accepted ? static_cast<quint8>(scoring->score(part.text))
+                                               : 0);
+            // Lets go of the stored image: a store may then fill it in place
+            // with the next record.
+            record.setImage(blank);
         },
         fieldsRead(texts, filter));
 }
 
-void RegisterCatalog::take(Gathered&& gathered, bool texts, bool verdicts) {
+void RegisterCatalog::take(Gathered&& gathered, bool texts, bool verdicts, bool scores) {
     positions_.clear();
     numbers_.clear();
     if (texts) texts_.clear();
     if (verdicts) verdicts_.clear();
+    scores_.clear();
     for (Gathered::Part& part : gathered.parts) {
-        positions_.insert(positions_.end(), part.positions.begin(), part.positions.end());
-        numbers_.insert(numbers_.end(), part.numbers.begin(), part.numbers.end());
+        join(positions_, std::move(part.positions));
+        join(numbers_, std::move(part.numbers));
         if (texts) texts_.push_back(std::move(part.texts));
-        if (verdicts) verdicts_.insert(verdicts_.end(), part.verdicts.begin(), part.verdicts.end());
+        if (verdicts) join(verdicts_, std::move(part.verdicts));
+        if (scores) join(scores_, std::move(part.scores));
     }
     hasTexts_ = hasTexts_ || texts;
     sortByNumber();

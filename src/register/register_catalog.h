@@ -9,6 +9,7 @@
 
 #include "register/table_scan.h"
 #include "runtime/expr/expression.h"
+#include "runtime/expr/fuzzy_matcher.h"
 
 // The certificates as the register's orders need them, gathered in one pass
 // over the table and kept until the table changes: every certificate's
@@ -21,8 +22,16 @@ public:
 
     // Brings the catalog up to date with the table in at most one pass: the
     // search texts when asked for, the filter's verdicts when a filter is
-    // given. False after a failure, which has been reported.
-    bool update(bool texts, const Expression* filter = nullptr);
+    // given. False after a failure, which has been reported. A pass that
+    // reads the texts scores each against scoring as it goes, while the
+    // server is still sending the rest (scoresOf).
+    bool update(bool texts, const Expression* filter = nullptr,
+                const FuzzyMatcher::PreparedQuery* scoring = nullptr);
+    // Each accepted certificate's score against query, when the last
+    // update was given this very query and made them; else null.
+    const std::vector<quint8>* scoresOf(const FuzzyMatcher::PreparedQuery& query) const {
+        return scoredWith_ == &query ? &scores_ : nullptr;
+    }
 
     int size() const { return static_cast<int>(positions_.size()); }
     qint64 position(int i) const { return positions_[i]; }
@@ -66,8 +75,9 @@ private:
     struct Gathered;
 
     static std::vector<int> fieldsRead(bool texts, const Expression* filter);
-    bool read(bool texts, const Expression* filter, Gathered& out);
-    void take(Gathered&& gathered, bool texts, bool verdicts);
+    bool read(bool texts, const Expression* filter, const FuzzyMatcher::PreparedQuery* scoring,
+              Gathered& out);
+    void take(Gathered&& gathered, bool texts, bool verdicts, bool scores);
     void sortByNumber();
 
     TableAccess& certificates_;
@@ -80,6 +90,8 @@ private:
     std::vector<qint64> numbers_;
     std::vector<Texts> texts_;  // of the parts of the pass, in order
     std::vector<char> verdicts_;
+    std::vector<quint8> scores_;
+    const FuzzyMatcher::PreparedQuery* scoredWith_ = nullptr;  // until the next update
     std::vector<int> byNumber_;
     int passes_ = 0;
     bool failed_ = false;

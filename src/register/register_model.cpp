@@ -69,7 +69,8 @@ std::unique_ptr<BrowseSource> RegisterModel::makeSource() {
         auto makeRows =
             [this, filter = filter_,
              query = FuzzyMatcher::PreparedQuery(RegisterExpressions::matchedQuery(searched_))] {
-                if (!catalog().update(true, filter.get())) return RegisterListSource::Rows{};
+                if (!catalog().update(true, filter.get(), &query))
+                    return RegisterListSource::Rows{};
                 return RegisterOrders::byLikeness(catalog(), query);
             };
         return std::make_unique<RegisterListSource>(table, std::move(makeRows), false,

@@ -44,7 +44,9 @@ std::vector<RegisterRow> byNumber(const RegisterCatalog& catalog) {
 // number order within each score, in two passes.
 std::vector<RegisterRow> byLikeness(const RegisterCatalog& catalog,
                                     const FuzzyMatcher::PreparedQuery& query) {
-    const std::vector<quint8> score = scores(catalog, query);
+    // Made during the pass, when there was one.
+    const std::vector<quint8>* made = catalog.scoresOf(query);
+    const std::vector<quint8> score = made ? *made : scores(catalog, query);
     std::array<size_t, kBestScore + 2> start{};
     size_t accepted = 0;
     for (int i = 0; i < catalog.size(); ++i)

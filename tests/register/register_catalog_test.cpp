@@ -47,7 +47,9 @@ TEST_F(RegisterCatalogTest, SearchTextsHoldTheJoinedFieldsWithoutPadding) {
     EXPECT_EQ(catalog.text(1), cp1251(u"0 0 г. Сочи"));
 }
 
-TEST_F(RegisterCatalogTest, FilterVerdictsFollowTheTableAcrossParts) {
+// Verdicts and scores made by the parts of a pass, each as it reads, land
+// on the certificates they belong to.
+TEST_F(RegisterCatalogTest, FilterVerdictsAndScoresFollowTheTableAcrossParts) {
     // Enough certificates for a pass in several parts.
     table().transaction([&] {
         for (int i = 1; i <= 30000; ++i)
@@ -56,14 +58,22 @@ TEST_F(RegisterCatalogTest, FilterVerdictsFollowTheTableAcrossParts) {
     });
     RegisterCatalog catalog(table(), errors());
     const Expression filter = compile(QStringLiteral("INSTRING('РОМАШ', UPPER(FR3:s2), 1, 1)"));
-    ASSERT_TRUE(catalog.update(true, &filter));
+    const FuzzyMatcher::PreparedQuery query(u"7000 ромашка");
+    ASSERT_TRUE(catalog.update(true, &filter, &query));
     ASSERT_EQ(catalog.size(), 30000);
+    const std::vector<quint8>* scores = catalog.scoresOf(query);
+    ASSERT_NE(scores, nullptr);
+    ASSERT_EQ(scores->size(), 30000u);
     int accepted = 0;
     for (int i = 0; i < catalog.size(); ++i) {
         EXPECT_EQ(catalog.number(i), i + 1) << "stored order across parts";
         accepted += catalog.accepted(i);
+        if (catalog.accepted(i)) EXPECT_EQ((*scores)[i], query.score(catalog.text(i))) << i;
     }
     EXPECT_EQ(accepted, 30);
+    // Nothing read, nothing scored: the scores are of the last pass alone.
+    ASSERT_TRUE(catalog.update(true, &filter, &query));
+    EXPECT_EQ(catalog.scoresOf(query), nullptr);
     EXPECT_TRUE(errors().messages.empty());
 }
 

@@ -51,11 +51,9 @@ bool PgRecordStore::keepsScanFields() {
     return present;
 }
 
-QByteArray PgRecordStore::selectRecords(bool scanned) {
-    const QByteArray revision = hasHistory() ? "rev" : "-1::bigint";
-    if (!scanned) return "SELECT pos, image, " + revision + " FROM " + names_.records;
-    return "SELECT pos, CASE WHEN scan_rev = rev THEN NULL ELSE image END, " + revision +
-           ", CASE WHEN scan_rev = rev THEN scan END FROM " + names_.records;
+QByteArray PgRecordStore::selectRecords(const QByteArray& image, const QByteArray& scan) {
+    return "SELECT pos, " + image + ", " + QByteArray(hasHistory() ? "rev" : "-1::bigint") +
+           (scan.isEmpty() ? QByteArray() : ", " + scan) + " FROM " + names_.records;
 }
 
 bool PgRecordStore::hasHistory() {
@@ -282,8 +280,12 @@ int PgRecordStore::readStored(const ReadRequest& request, std::vector<StoredReco
                                             : 0;
     const QByteArray condition = request.backward ? " WHERE pos < $1" : " WHERE pos > $1";
     const QByteArray order = request.backward ? " ORDER BY pos DESC" : " ORDER BY pos";
-    const bool scanned = scan_.cover(request.fields) && keepsScanFields();
-    return collect(selectRecords(scanned) + condition +
+    const QByteArray select =
+        scan_.cover(request.fields) && keepsScanFields()
+            ? selectRecords("CASE WHEN scan_rev = rev THEN NULL ELSE image END",
+                            "CASE WHEN scan_rev = rev THEN scan END")
+            : selectRecords();
+    return collect(select + condition +
                        skipping(request.skip, "$2", "pos", request.backward,
                                 "SELECT pos FROM " + names_.records + condition + order) +
                        order,
@@ -292,13 +294,21 @@ int PgRecordStore::readStored(const ReadRequest& request, std::vector<StoredReco
 
 int PgRecordStore::pass(qint64 after, qint64 last, const std::vector<int>& fields,
                         const Visit& visit) {
-    const bool scanned = scan_.cover(fields) && keepsScanFields();
     // COPY takes no parameters: the bounds are numbers written out.
-    const QByteArray sql = "COPY (" + selectRecords(scanned) + " WHERE pos > " +
-                           QByteArray::number(after) + " AND pos <= " + QByteArray::number(last) +
-                           ") TO STDOUT (FORMAT binary)";
+    const QByteArray range =
+        " WHERE pos > " + QByteArray::number(after) + " AND pos <= " + QByteArray::number(last);
+    // The current scan fields from their index, the rest whole: two
+    // branches of one statement, so that both see the table at one moment.
+    const QByteArray query = scan_.cover(fields) && keepsScanFields()
+                                 ? selectRecords("NULL::bytea", "scan") + range +
+                                       " AND scan_rev = rev UNION ALL " +
+                                       selectRecords("image", "NULL::bytea") + range +
+                                       " AND scan_rev IS DISTINCT FROM rev"
+                                 : selectRecords() + range;
+    const QByteArray sql = "COPY (" + query + ") TO STDOUT (FORMAT binary)";
     bool damaged = false;
     StoredRecord record;
+    bool blankElsewhere = false;  // record.image holds scan fields alone
     const int rc = file_.connection().copyOut(sql, [&](const PgConnection::CopiedRow& row) {
         if (row.size() < 3 || row[0].size() != 8 || row[2].size() != 8) {
             damaged = true;
@@ -307,12 +317,12 @@ int PgRecordStore::pass(qint64 after, qint64 last, const std::vector<int>& field
         record.position = qFromBigEndian<qint64>(row[0].data());
         record.revision = qFromBigEndian<qint64>(row[2].data());
         const bool fromScan = row.size() > 3 && !row[3].isNull();
-        if (fromScan ? !scan_.unpack(row[3], record.image)
-                     : !ImageCodec::unpack(row[1], def_.layout->length(), record.image)) {
-            damaged = true;
-            return;
-        }
-        visit(record);
+        const bool unpacked = fromScan
+                                  ? scan_.unpack(row[3], record.image, blankElsewhere)
+                                  : ImageCodec::unpack(row[1], def_.layout->length(), record.image);
+        blankElsewhere = fromScan && unpacked;
+        damaged = damaged || !unpacked;
+        if (unpacked) visit(record);
     });
     return rc == SQLITE_OK && damaged ? kRecordDamaged : rc;
 }

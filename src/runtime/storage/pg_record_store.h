@@ -33,10 +33,13 @@ public:
     int count(qint64& records) override;
     int countBefore(int key, const StoredRecord* row, qint64& records) override;
     int highest(int key, qint64& value) override;
-    // One COPY of the whole range, streamed: the server reads its table
-    // through once rather than walking the index page by page.
+    // One COPY of the whole range, streamed: the server reads its table, or
+    // the index of the scan fields, through once rather than walking the
+    // index page by page.
     int pass(qint64 after, qint64 last, const std::vector<int>& fields,
              const Visit& visit) override;
+    // Ranges read at once by several server processes ask the same of the
+    // server's memory at once, and took longer than the whole in one.
     bool passesInParts() const override { return false; }
     int scanKeys() override;
     int scanRecords() override;
@@ -84,10 +87,10 @@ private:
     // Whether the table has the columns of its scan fields: one made
     // before they were kept has not, and is read and written without them.
     bool keepsScanFields();
-    // "SELECT pos, image, <revision> FROM <table>"; with scanned, a fourth
-    // column holds the scan fields where they are current, and then the
-    // image is left out.
-    QByteArray selectRecords(bool scanned = false);
+    // "SELECT pos, <image>, <revision>[, <scan>] FROM <table>": a fourth
+    // column, where given, holds the scan fields where they are current,
+    // and then the image is left out.
+    QByteArray selectRecords(const QByteArray& image = "image", const QByteArray& scan = {});
     // Up to limit intact records (-1: all) the query gives, in its order;
     // damaged ones passed over and told in the answer.
     int collect(const QByteArray& sql, const PgParams& params, int limit,

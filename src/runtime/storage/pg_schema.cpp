@@ -82,6 +82,17 @@ QByteArray keyIndexes(const PgNames& names, const TableDef& def) {
     return script;
 }
 
+// The scan fields hold for the revision written beside them: a writer that
+// does not know them leaves them behind, and they are not used. A pass over
+// the current ones reads only this index (an index-only scan, a fifth of
+// the table's bytes); the few left behind are found through the other.
+QByteArray scanIndexes(const PgNames& names) {
+    return "CREATE INDEX " + pgQuoted(names.table + QStringLiteral("_scan")) + " ON " +
+           names.records + " (pos) INCLUDE (rev, scan_rev, scan);" + "CREATE INDEX " +
+           pgQuoted(names.table + QStringLiteral("_stale")) + " ON " + names.records +
+           " (pos) WHERE scan_rev IS DISTINCT FROM rev;";
+}
+
 }  // namespace
 
 QByteArray historyScript(const PgNames& names) {
@@ -107,10 +118,9 @@ QByteArray tableScript(const PgNames& names, const TableDef& def) {
         script += ", k" + QByteArray::number(key) +
                   (def.layout->field(def.keys[key].field).type == FieldType::String ? " bytea"
                                                                                     : " bigint");
-    // The scan fields hold for the revision written beside them: a writer
-    // that does not know them leaves them behind, and they are not used.
-    if (!def.scanFields.empty()) script += ", scan bytea, scan_rev bigint";
-    script += ");" + keyIndexes(names, def);
+    script +=
+        (def.scanFields.empty() ? ");" : ", scan bytea, scan_rev bigint);" + scanIndexes(names)) +
+        keyIndexes(names, def);
     const QByteArray function = pgQuoted(names.schema) + ".vetdocs_changed()";
     const auto trigger = [&](const char* suffix, const char* events, const char* rows) {
         return "CREATE TRIGGER " + pgQuoted(names.table + QLatin1String(suffix)) + " AFTER " +

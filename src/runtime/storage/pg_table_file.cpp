@@ -28,11 +28,13 @@ PgTableFile::PgTableFile(std::unique_ptr<PgConnection> connection, const TableDe
 
 int PgTableFile::setUpSession() {
     // The name tells an administrator (and pg_stat_activity) which table
-    // a connection holds.
+    // a connection holds. A station reads rows, pages and whole passes
+    // streamed to it: parallel workers help none of them, and a pass made
+    // through them is slower by half, every row queued between processes.
     const QByteArray settings =
         "SET lock_timeout = " + QByteArray::number(StorageHooks::lockWaitMs()) +
-        "; SET application_name = '" + PgSchema::applicationName(records_->names()) + "'; LISTEN " +
-        PgSchema::kChannel + ';';
+        "; SET application_name = '" + PgSchema::applicationName(records_->names()) +
+        "'; SET max_parallel_workers_per_gather = 0; LISTEN " + PgSchema::kChannel + ';';
     const int rc = connection_->script(settings);
     return rc == SQLITE_OK ? readVersion() : rc;
 }

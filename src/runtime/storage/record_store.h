@@ -61,8 +61,8 @@ public:
     virtual int pass(qint64 after, qint64 last, const std::vector<int>& fields,
                      const Visit& visit) = 0;
     // Whether a pass is best split into ranges read at the same time, each
-    // on a connection of its own: not where a range costs the server a walk
-    // of its index instead of its table.
+    // on a connection of its own: not where the server would rather stream
+    // the whole at once.
     virtual bool passesInParts() const = 0;
     // Counts every key through its index alone, so that a damaged or missing
     // index answers SQLITE_CORRUPT without reading the records.

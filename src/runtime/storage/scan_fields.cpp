@@ -27,12 +27,11 @@ QByteArray ScanFields::pack(const QByteArray& image) const {
     return ImageCodec::pack(cut);
 }
 
-bool ScanFields::unpack(QByteArrayView packed, QByteArray& image) const {
-    QByteArray cut;
-    if (!ImageCodec::unpack(packed, length_, cut)) return false;
-    image = blank_;
+bool ScanFields::unpack(QByteArrayView packed, QByteArray& image, bool blankElsewhere) {
+    if (!ImageCodec::unpack(packed, length_, cut_)) return false;
+    if (!blankElsewhere || !image.isDetached() || image.size() != blank_.size()) image = blank_;
     char* out = image.data();
-    const char* in = cut.constData();
+    const char* in = cut_.constData();
     for (const int field : fields_) {
         const Field& f = layout_.field(field);
         std::memcpy(out + f.offset, in, f.size);

@@ -22,12 +22,16 @@ public:
 
     QByteArray pack(const QByteArray& image) const;
     // A whole image with the kept fields set from packed and every other
-    // field blank; false when packed does not decode.
-    bool unpack(QByteArrayView packed, QByteArray& image) const;
+    // field blank; false when packed does not decode. blankElsewhere: image
+    // holds an earlier unpack, whose other fields are blank already, and is
+    // written in place where nothing else shares it (a pass over a million
+    // records then copies no whole image).
+    bool unpack(QByteArrayView packed, QByteArray& image, bool blankElsewhere = false);
 
 private:
     const RecordLayout& layout_;
     std::vector<int> fields_;
     qsizetype length_ = 0;  // of the fields cut out, together
     QByteArray blank_;      // an image of blank fields
+    QByteArray cut_;        // the fields of the last unpack, together
 };

@@ -3,6 +3,8 @@
 
 #include <QSet>
 #include <atomic>
+#include <limits>
+#include <map>
 
 #include "runtime/storage/storage_hooks.h"
 #include "runtime/storage/table_access.h"
@@ -84,8 +86,9 @@ TEST_F(ServerStore, StationsSavingAtOnceLoseAndDoubleNothing) {
     for (const StoredRecord& r : notes.read({Note::ByNum, false, {}, {}, 10 * kSaves})) {
         notes.load(r);
         numbers.insert(notes.record().integer(Note::NUM));
-        if (notes.record().integer(Note::NUM) >= 10000)
+        if (notes.record().integer(Note::NUM) >= 10000) {
             EXPECT_EQ(notes.record().text(Note::NAME), u"Изменена"_s);
+        }
     }
     EXPECT_EQ(numbers.size(), 2 * kSaves + 1);
     EXPECT_EQ(notes.history().size(), static_cast<size_t>(4 * kSaves + 1));
@@ -126,17 +129,30 @@ TEST_F(ServerStore, AReadOnlyRoleReadsAndIsRefusedEveryChange) {
 // those stored.
 TEST_F(ServerStore, APassOverSomeFieldsReadsWhatIsStored) {
     def.scanFields = {Note::NUM, Note::NAME};
+    using Read = std::vector<std::pair<QString, QString>>;  // name, body, by position
+    // Read both ways, by pages and in one pass, which must agree.
     const auto pass = [&] {
         TableAccess notes(def, errors);
         EXPECT_TRUE(notes.open());
+        std::map<qint64, std::pair<QString, QString>> paged, passed;
+        const auto keep = [](auto& into, const StoredRecord& stored) {
+            // Let go of the image after each, as the register does, so that
+            // the pass may fill it in place.
+            RecordBuffer record(Note::layout());
+            record.setImage(stored.image);
+            into[stored.position] = {record.text(Note::NAME).trimmed(),
+                                     record.text(Note::BODY).trimmed()};
+        };
         ReadRequest request;
         request.fields = {Note::NAME};
-        std::vector<std::pair<QString, QString>> read;  // name, body
-        RecordBuffer record(Note::layout());
-        for (const StoredRecord& stored : notes.read(request)) {
-            record.setImage(stored.image);
-            read.emplace_back(record.text(Note::NAME).trimmed(), record.text(Note::BODY).trimmed());
-        }
+        for (const StoredRecord& stored : notes.read(request))
+            keep(paged, stored);
+        EXPECT_TRUE(notes.pass(0, std::numeric_limits<qint64>::max(), request.fields,
+                               [&](const StoredRecord& stored) { keep(passed, stored); }));
+        EXPECT_EQ(paged, passed);
+        Read read;
+        for (const auto& [position, texts] : passed)
+            read.push_back(texts);
         return read;
     };
     const auto change = [&](qint64 position, const QString& name) {
@@ -153,7 +169,6 @@ TEST_F(ServerStore, APassOverSomeFieldsReadsWhatIsStored) {
     };
     for (const QString& name : {u"Первая"_s, u"Вторая"_s, u"Третья"_s})
         change(0, name);
-    using Read = std::vector<std::pair<QString, QString>>;
     EXPECT_EQ(pass(), (Read{{u"Первая"_s, {}}, {u"Вторая"_s, {}}, {u"Третья"_s, {}}}));
 
     // As a program version that does not know the column writes.
