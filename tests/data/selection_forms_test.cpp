@@ -138,7 +138,9 @@ TEST_F(DataFolderFormTest, ServerAddressesAreStoredAsTypedAndPasswordsRefused) {
         EXPECT_EQ(saveNew(typed), c.accepted) << c.typed;
         EXPECT_EQ(stored(config(), KON::PATH).contains(typed), c.accepted) << c.typed;
         EXPECT_TRUE(notices.isEmpty()) << c.typed;
-        if (!c.accepted) EXPECT_EQ(refusal, *DataFolder::refusal(typed)) << c.typed;
+        if (!c.accepted) {
+            EXPECT_EQ(refusal, *DataFolder::refusal(typed)) << c.typed;
+        }
     }
     EXPECT_TRUE(DataFolder::refusal(QStringLiteral("postgresql://vet:secret@db.local/vetdocs"))
                     ->contains(QStringLiteral("~/.pgpass")));

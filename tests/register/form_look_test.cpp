@@ -32,14 +32,6 @@ QRect inkIn(const QImage& image, const QRect& area, const std::function<bool(QRg
     return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-int inkCount(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& ink) {
-    int count = 0;
-    for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y)
-        for (int x = std::max(area.left(), 0); x <= std::min(area.right(), image.width() - 1); ++x)
-            count += ink(image.pixel(x, y)) ? 1 : 0;
-    return count;
-}
-
 // Typed text is drawn in a colour the blank has nowhere, so that only its
 // own ink counts.
 const QColor kMarker(0, 0, 255);
@@ -84,7 +76,9 @@ TEST_F(FormLookTest, EveryGlyphOfAnEntryIsWholeFocusedOrNot) {
         ControlStyle::setTextColour(line, kMarker);
         for (const bool focused : {false, true}) {
             focusOn(focused ? static_cast<QWidget*>(line) : control(QStringLiteral("?FR3:OPIS")));
-            if (focused) EXPECT_TRUE(line->font().bold()) << label;
+            if (focused) {
+                EXPECT_TRUE(line->font().bold()) << label;
+            }
             // A control draws nothing outside itself: what its edges cut is lost.
             const QRect widget = line->geometry();
             const QRect shown = inkIn(picture(), widget, typedInk);

@@ -197,9 +197,10 @@ TEST_F(RegisterWindow, TheThumbStandsForThePlaceAmongTheCertificatesInEveryOrder
                 << order << " " << fraction;
             EXPECT_NEAR(thumb->value(), value, thumb->maximum() / 100) << order << " " << fraction;
             // The page shown is the page there, not the last one.
-            if (fraction < 0.9)
+            if (fraction < 0.9) {
                 EXPECT_LT(rank(&window->list()->pager().rows().back(), all), int(all.size()) - 1)
                     << order << " " << fraction;
+            }
         }
     };
     check("number");

@@ -69,10 +69,10 @@ bool PgRecordStore::hasHistory() {
 
 int PgRecordStore::addHistory() {
     // Under the table's write lock nobody else can be adding it.
-    forgetLayout();
+    layout_ = Layout::Unknown;
     if (!def_.keepsHistory || hasHistory()) return SQLITE_OK;
     const int rc = file_.connection().script(PgSchema::historyScript(names_));
-    forgetLayout();
+    layout_ = Layout::Unknown;
     return rc;
 }
 
