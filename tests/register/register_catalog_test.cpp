@@ -68,7 +68,9 @@ TEST_F(RegisterCatalogTest, FilterVerdictsAndScoresFollowTheTableAcrossParts) {
     for (int i = 0; i < catalog.size(); ++i) {
         EXPECT_EQ(catalog.number(i), i + 1) << "stored order across parts";
         accepted += catalog.accepted(i);
-        if (catalog.accepted(i)) EXPECT_EQ((*scores)[i], query.score(catalog.text(i))) << i;
+        if (catalog.accepted(i)) {
+            EXPECT_EQ((*scores)[i], query.score(catalog.text(i))) << i;
+        }
     }
     EXPECT_EQ(accepted, 30);
     // Nothing read, nothing scored: the scores are of the last pass alone.

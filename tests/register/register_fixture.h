@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPointer>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "runtime/ui/browse_source.h"
 #include "runtime/ui/settings_file.h"
 #include "runtime/ui/window_context.h"
+#include "support/pg_cluster.h"
 #include "support/temp_folder.h"
 
 // One certificate as a test writes it.
@@ -26,12 +28,19 @@ struct Cert {
 };
 
 // A register over a fresh data folder, opened, with certificates added
-// through its own table.
+// through its own table. The folder is a schema of the test server where
+// onServer() says so.
 class RegisterFixture : public ::testing::Test {
 protected:
+    virtual bool onServer() const { return false; }
+
     void SetUp() override {
         DataFolder::setWorkFolder(work.path());
-        ASSERT_FALSE(DataFolder::activate(data.path()));
+        QString folder = data.path();
+        if (onServer()) {
+            ASSERT_NO_FATAL_FAILURE(makeServerFolder(folder));
+        }
+        ASSERT_FALSE(DataFolder::activate(folder));
         SettingsFile::instance().setPath(work.file(QStringLiteral("vetdocs.INI")));
         context = std::make_unique<WindowContext>(RegisterModel::kProcedure, vetdocsSchema(),
                                                   std::make_unique<RecordingErrorManager>());
@@ -49,6 +58,9 @@ protected:
         context.reset();
         DataFolder::setWorkFolder({});
         DataFolder::activate({});
+        if (!schema_.isEmpty())
+            PgCluster::shared().run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema_),
+                                    kDatabase);
     }
 
     TableAccess& table() { return model->certificates(); }
@@ -103,6 +115,21 @@ protected:
 
     TempFolder work;
     TempFolder data;
+    inline static const QString kDatabase = QStringLiteral("vetdocs_tests");
+    QString schema_;  // of the server folder, dropped afterwards
+
+    void makeServerFolder(QString& folder) {
+        PgCluster& cluster = PgCluster::shared();
+        QString failure = cluster.start();
+        if (failure.isEmpty()) failure = cluster.ensureDatabase(kDatabase);
+        ASSERT_TRUE(failure.isEmpty())
+            << "the PostgreSQL test server is not available: " << failure.toStdString();
+        static int made = 0;
+        schema_ =
+            QStringLiteral("register_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+        cluster.run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema_), kDatabase);
+        folder = cluster.folder(kDatabase, schema_);
+    }
     std::unique_ptr<WindowContext> context;
     std::unique_ptr<RegisterModel> model;
 };

@@ -9,9 +9,14 @@ namespace {
 
 using Numbers = std::vector<qint64>;
 
-class RegisterOrder : public RegisterFixture {};
+// The orders are the same over a folder of files and over a server folder,
+// whose passes stream the table's scan fields.
+class RegisterOrder : public RegisterFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    bool onServer() const override { return GetParam(); }
+};
 
-TEST_F(RegisterOrder, NumberOrderLeavesOutNumberZeroWhichTheFuzzyOrderLists) {
+TEST_P(RegisterOrder, NumberOrderLeavesOutNumberZeroWhichTheFuzzyOrderLists) {
     add({{7, QStringLiteral("ООО «Ромашка»")},
          {0, QStringLiteral("Испорченный бланк Ромашка")},
          {3, QStringLiteral("ИП Иванов")}});
@@ -21,12 +26,12 @@ TEST_F(RegisterOrder, NumberOrderLeavesOutNumberZeroWhichTheFuzzyOrderLists) {
     EXPECT_NE(std::find(found.begin(), found.end(), 0), found.end());
 }
 
-TEST_F(RegisterOrder, CertificatesOfOneNumberAreListedSideBySide) {
+TEST_P(RegisterOrder, CertificatesOfOneNumberAreListedSideBySide) {
     add({{5, QStringLiteral("А")}, {2, QStringLiteral("Б")}, {5, QStringLiteral("В")}});
     EXPECT_EQ(listed(), (Numbers{2, 5, 5}));
 }
 
-TEST_F(RegisterOrder, FindPutsTheBestMatchFirstDespiteATypo) {
+TEST_P(RegisterOrder, FindPutsTheBestMatchFirstDespiteATypo) {
     add({{1, QStringLiteral("ИП Иванов Сергей"), 0, QStringLiteral("г. Тула")},
          {2, QStringLiteral("ООО «Ромашка»"), 0, QStringLiteral("г. Краснодар")},
          {3, QStringLiteral("АО «Рассвет»"), 0, QStringLiteral("г. Москва")}});
@@ -35,7 +40,7 @@ TEST_F(RegisterOrder, FindPutsTheBestMatchFirstDespiteATypo) {
     EXPECT_EQ(FUZZYMATCHED.get(), 1);
 }
 
-TEST_F(RegisterOrder, FindTakesTheIssueDateAsTheUserWritesIt) {
+TEST_P(RegisterOrder, FindTakesTheIssueDateAsTheUserWritesIt) {
     add({{1, QStringLiteral("ООО «Ромашка»"), 81648},
          {2, QStringLiteral("ООО «Ромашка»"), 81649},
          {3, QStringLiteral("ООО «Ромашка»"), 81650}});
@@ -46,7 +51,7 @@ TEST_F(RegisterOrder, FindTakesTheIssueDateAsTheUserWritesIt) {
               QStringLiteral("от 81649 и 31.02.2024"));  // no such date: left as typed
 }
 
-TEST_F(RegisterOrder, EqualScoresKeepNumberOrder) {
+TEST_P(RegisterOrder, EqualScoresKeepNumberOrder) {
     add({{30, QStringLiteral("ООО «Ромашка»")},
          {10, QStringLiteral("ООО «Ромашка»")},
          {0, QStringLiteral("ООО «Ромашка»")},
@@ -55,7 +60,7 @@ TEST_F(RegisterOrder, EqualScoresKeepNumberOrder) {
     EXPECT_EQ(search(QStringLiteral("Ромашка")), (Numbers{0, 10, 20, 30, 5}));
 }
 
-TEST_F(RegisterOrder, FindWithABlankTextChangesNothing) {
+TEST_P(RegisterOrder, FindWithABlankTextChangesNothing) {
     add({{1, QStringLiteral("ИП Иванов")}, {2, QStringLiteral("ООО «Ромашка»")}});
     model->setQuery(QStringLiteral("   "));
     EXPECT_FALSE(model->find());
@@ -69,7 +74,7 @@ TEST_F(RegisterOrder, FindWithABlankTextChangesNothing) {
     EXPECT_EQ(listed(), found);
 }
 
-TEST_F(RegisterOrder, ClearReturnsToNumberOrderAndBlanksTheSearch) {
+TEST_P(RegisterOrder, ClearReturnsToNumberOrderAndBlanksTheSearch) {
     add({{2, QStringLiteral("ИП Иванов")}, {1, QStringLiteral("ООО «Ромашка»")}});
     EXPECT_EQ(search(QStringLiteral("Иванов")), (Numbers{2, 1}));
     model->clear();
@@ -79,7 +84,7 @@ TEST_F(RegisterOrder, ClearReturnsToNumberOrderAndBlanksTheSearch) {
     EXPECT_EQ(listed(), (Numbers{1, 2}));
 }
 
-TEST_F(RegisterOrder, TheFilterRestrictsBothOrdersUntilRemoved) {
+TEST_P(RegisterOrder, TheFilterRestrictsBothOrdersUntilRemoved) {
     add({{4, QStringLiteral("ООО «Ромашка»"), 81649},
          {0, QStringLiteral("ООО «Ромашка» испорчен"), 81650},
          {2, QStringLiteral("ИП Иванов"), 81649},
@@ -91,7 +96,7 @@ TEST_F(RegisterOrder, TheFilterRestrictsBothOrdersUntilRemoved) {
     EXPECT_EQ(listed(), (Numbers{0, 3, 4, 2}));
 }
 
-TEST_F(RegisterOrder, AWrongFilterIsRefusedWithItsPositionAndTheOldOneStays) {
+TEST_P(RegisterOrder, AWrongFilterIsRefusedWithItsPositionAndTheOldOneStays) {
     add({{1, QStringLiteral("ИП Иванов")}, {2, QStringLiteral("ООО «Ромашка»")}});
     ASSERT_FALSE(model->setFilter(QStringLiteral("FR3:Nform = 2")));
     const auto error = model->setFilter(QStringLiteral("FR3:Nform = (2"));
@@ -104,7 +109,7 @@ TEST_F(RegisterOrder, AWrongFilterIsRefusedWithItsPositionAndTheOldOneStays) {
 
 // The cached search texts and the counting sort give the order the order
 // expression itself gives when evaluated record by record.
-TEST_F(RegisterOrder, TheFuzzyOrderIsTheOrderOfItsExpression) {
+TEST_P(RegisterOrder, TheFuzzyOrderIsTheOrderOfItsExpression) {
     const QStringList recipients = {QStringLiteral("ООО «Ромашка», г. Краснодар"),
                                     QStringLiteral("  ИП Ромашкин"),
                                     QStringLiteral("АО Рассвет"),
@@ -145,5 +150,10 @@ TEST_F(RegisterOrder, TheFuzzyOrderIsTheOrderOfItsExpression) {
         expected.push_back(row.number);
     EXPECT_EQ(found, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, RegisterOrder, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "server" : "files");
+                         });
 
 }  // namespace
