@@ -30,7 +30,8 @@ int PgTableFile::setUpSession() {
     // The name tells an administrator (and pg_stat_activity) which table
     // a connection holds. A station reads rows, pages and whole passes
     // streamed to it: parallel workers help none of them, and a pass made
-    // through them is slower by half, every row queued between processes.
+    // through them took nearly three times as long, every row queued
+    // between processes.
     const QByteArray settings =
         "SET lock_timeout = " + QByteArray::number(StorageHooks::lockWaitMs()) +
         "; SET application_name = '" + PgSchema::applicationName(records_->names()) +
