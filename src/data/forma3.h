@@ -104,9 +104,10 @@ enum Field : int { VETDOCS_FR3_FIELDS(VETDOCS_FIELD_NAME) FieldCount };
 
 enum Key : int { K1, K2, K3 };
 
-// What the register's search matches: the number, the issue date and these
-// texts.
-inline constexpr std::array<int, 4> kSearchedTexts{OPIS, S2, S14, S142};
+// What the register's search matches, in the order of its text: the number,
+// the issue date, then the texts from kFirstSearchedText on.
+inline constexpr std::array<int, 6> kSearchedFields{NFORM, DATAV, OPIS, S2, S14, S142};
+inline constexpr size_t kFirstSearchedText = 2;
 
 const RecordLayout& layout();
 }  // namespace FR3

@@ -89,9 +89,7 @@ Schema makeSchema() {
     s.tables.back().keepsHistory = true;
     // The fields of the register's search text, the recipient its filters
     // ask for most among them.
-    s.tables.back().scanFields = {FR3::NFORM, FR3::DATAV};
-    s.tables.back().scanFields.insert(s.tables.back().scanFields.end(), FR3::kSearchedTexts.begin(),
-                                      FR3::kSearchedTexts.end());
+    s.tables.back().scanFields.assign(FR3::kSearchedFields.begin(), FR3::kSearchedFields.end());
     s.tables.push_back(workFolderTable(
         RID::layout(),
         {{QStringLiteral("RID:K1"), RID::KOD, true, true, QStringLiteral("RID:K1")},

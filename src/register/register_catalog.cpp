@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 #include <numeric>
+#include <span>
 
 #include "data/forma3.h"
 
@@ -49,7 +50,7 @@ void appendSearchText(std::string& pool, const RecordBuffer& record) {
     appendNumber(pool, record.integer(FR3::NFORM));
     pool.push_back(' ');
     appendNumber(pool, record.integer(FR3::DATAV));
-    for (const int text : FR3::kSearchedTexts) {
+    for (const int text : std::span(FR3::kSearchedFields).subspan(FR3::kFirstSearchedText)) {
         const std::string_view part = clipped(record, text);
         if (part.empty()) continue;
         pool.push_back(' ');
@@ -137,10 +138,7 @@ bool RegisterCatalog::update(bool texts, const Expression* filter,
 // filter reads.
 std::vector<int> RegisterCatalog::fieldsRead(bool texts, const Expression* filter) {
     std::vector<int> fields{FR3::NFORM};
-    if (texts) {
-        fields.push_back(FR3::DATAV);
-        fields.insert(fields.end(), FR3::kSearchedTexts.begin(), FR3::kSearchedTexts.end());
-    }
+    if (texts) fields.assign(FR3::kSearchedFields.begin(), FR3::kSearchedFields.end());
     if (filter)
         for (const int field : filter->fields())
             if (std::find(fields.begin(), fields.end(), field) == fields.end())

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -131,14 +130,9 @@ TEST_F(CopyCommand, ANewFolderGetsEverythingAtItsOwnPlace) {
 // history, check) read the server folder as they read the files, and
 // positions and ids go on after the copied ones there too.
 TEST_F(CopyCommand, AServerFolderTakesEverythingAndGivesItBack) {
-    PgCluster& cluster = PgCluster::shared();
-    QString failure = cluster.start();
-    if (failure.isEmpty()) failure = cluster.ensureDatabase(u"vetdocs_tests"_s);
-    ASSERT_TRUE(failure.isEmpty())
-        << "the PostgreSQL test server is not available: " << failure.toStdString();
-    const QString schema = u"copy_%1"_s.arg(QCoreApplication::applicationPid());
-    cluster.run(u"DROP SCHEMA IF EXISTS %1 CASCADE"_s.arg(schema), u"vetdocs_tests"_s);
-    const QString server = cluster.folder(u"vetdocs_tests"_s, schema);
+    const PgTestSchema schema(u"copy"_s);
+    ASSERT_TRUE(schema.failure().isEmpty()) << schema.failure().toStdString();
+    const QString server = schema.folder();
 
     const CommandResult copied = copy(data.path(), server);
     ASSERT_EQ(copied.code, 0) << copied.err.toStdString();
@@ -158,7 +152,6 @@ TEST_F(CopyCommand, AServerFolderTakesEverythingAndGivesItBack) {
     const QString back = elsewhere.file(u"обратно"_s);
     ASSERT_EQ(copy(server, back).code, 0);
     expectSameContent(back);
-    cluster.run(u"DROP SCHEMA IF EXISTS %1 CASCADE"_s.arg(schema), u"vetdocs_tests"_s);
 }
 
 TEST_F(CopyCommand, AFolderWithCertificatesIsReplacedOnlyWhenAsked) {

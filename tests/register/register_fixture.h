@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/data_folder.h"
@@ -38,7 +38,9 @@ protected:
         DataFolder::setWorkFolder(work.path());
         QString folder = data.path();
         if (onServer()) {
-            ASSERT_NO_FATAL_FAILURE(makeServerFolder(folder));
+            server_.emplace(QStringLiteral("register"));
+            ASSERT_TRUE(server_->failure().isEmpty()) << server_->failure().toStdString();
+            folder = server_->folder();
         }
         ASSERT_FALSE(DataFolder::activate(folder));
         SettingsFile::instance().setPath(work.file(QStringLiteral("vetdocs.INI")));
@@ -58,9 +60,7 @@ protected:
         context.reset();
         DataFolder::setWorkFolder({});
         DataFolder::activate({});
-        if (!schema_.isEmpty())
-            PgCluster::shared().run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema_),
-                                    kDatabase);
+        server_.reset();
     }
 
     TableAccess& table() { return model->certificates(); }
@@ -115,21 +115,7 @@ protected:
 
     TempFolder work;
     TempFolder data;
-    inline static const QString kDatabase = QStringLiteral("vetdocs_tests");
-    QString schema_;  // of the server folder, dropped afterwards
-
-    void makeServerFolder(QString& folder) {
-        PgCluster& cluster = PgCluster::shared();
-        QString failure = cluster.start();
-        if (failure.isEmpty()) failure = cluster.ensureDatabase(kDatabase);
-        ASSERT_TRUE(failure.isEmpty())
-            << "the PostgreSQL test server is not available: " << failure.toStdString();
-        static int made = 0;
-        schema_ =
-            QStringLiteral("register_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-        cluster.run(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema_), kDatabase);
-        folder = cluster.folder(kDatabase, schema_);
-    }
+    std::optional<PgTestSchema> server_;  // the server folder's schema, if any
     std::unique_ptr<WindowContext> context;
     std::unique_ptr<RegisterModel> model;
 };

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <atomic>
 
 namespace {
 
@@ -206,4 +207,22 @@ QString PgCluster::ensureDatabase(const QString& name) const {
     FolderLock lock(folder_ + QStringLiteral("/database.lock"));
     const QString failure = run(QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
     return failure.contains(QLatin1String("already exists")) ? QString() : failure;
+}
+
+PgTestSchema::PgTestSchema(const QString& prefix) {
+    static std::atomic<int> made = 0;
+    name_ = QStringLiteral("%1_%2_%3").arg(prefix).arg(getpid()).arg(++made);
+    PgCluster& cluster = PgCluster::shared();
+    failure_ = cluster.start();
+    if (failure_.isEmpty()) failure_ = cluster.ensureDatabase(kDatabase);
+    if (failure_.isEmpty())
+        cluster.run(QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE").arg(name_), kDatabase);
+    if (!failure_.isEmpty())
+        failure_ = QStringLiteral("the PostgreSQL test server is not available: ") + failure_;
+}
+
+PgTestSchema::~PgTestSchema() {
+    if (failure_.isEmpty())
+        PgCluster::shared().run(QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE").arg(name_),
+                                kDatabase);
 }

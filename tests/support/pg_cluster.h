@@ -59,3 +59,28 @@ private:
 // The folder holding PostgreSQL's server programs (initdb, pg_ctl);
 // blank when none is installed.
 QString pgServerBinaries();
+
+// A schema of one test's own in the database the tests share on the shared
+// cluster: started when needed, made anew, dropped with the object.
+class PgTestSchema {
+public:
+    explicit PgTestSchema(const QString& prefix);
+    ~PgTestSchema();
+    PgTestSchema(const PgTestSchema&) = delete;
+    PgTestSchema& operator=(const PgTestSchema&) = delete;
+
+    static inline const QString kDatabase = QStringLiteral("vetdocs_tests");
+
+    // Blank, or why the test server could not be reached, for the test to
+    // fail with.
+    const QString& failure() const { return failure_; }
+    const QString& name() const { return name_; }
+    // The schema as a data folder.
+    QString folder(const QString& user = QStringLiteral("postgres")) const {
+        return PgCluster::shared().folder(kDatabase, name_, user);
+    }
+
+private:
+    QString name_;
+    QString failure_;
+};

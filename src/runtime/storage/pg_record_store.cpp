@@ -189,6 +189,12 @@ int PgRecordStore::fetch(qint64 position, StoredRecord& record) {
 // The page is asked for with a limit; when damaged records made it short,
 // it is asked for again with room for more, so that the records after them
 // can still be read.
+bool PgRecordStore::unpackRow(QByteArrayView image, QByteArrayView scan, QByteArray& out,
+                              bool blankElsewhere) {
+    return scan.isNull() ? ImageCodec::unpack(image, def_.layout->length(), out)
+                         : scan_.unpack(scan, out, blankElsewhere);
+}
+
 int PgRecordStore::collect(const QByteArray& sql, const PgParams& params, int limit,
                            std::vector<StoredRecord>& out) {
     for (qint64 asked = limit;; asked *= 2) {
@@ -201,9 +207,8 @@ int PgRecordStore::collect(const QByteArray& sql, const PgParams& params, int li
         for (int row = 0; row < result.rows() && (limit < 0 || std::ssize(page) < limit); ++row) {
             StoredRecord record{result.integer(row, 0), {}, result.integer(row, 2)};
             const bool scanned = result.columns() > 3 && !result.isNull(row, 3);
-            if (scanned ? !scan_.unpack(result.bytes(row, 3), record.image)
-                        : !ImageCodec::unpack(result.bytes(row, 1), def_.layout->length(),
-                                              record.image)) {
+            if (!unpackRow(result.bytes(row, 1), scanned ? result.bytes(row, 3) : QByteArrayView(),
+                           record.image)) {
                 damaged = true;
                 continue;
             }
@@ -316,11 +321,9 @@ int PgRecordStore::pass(qint64 after, qint64 last, const std::vector<int>& field
         }
         record.position = qFromBigEndian<qint64>(row[0].data());
         record.revision = qFromBigEndian<qint64>(row[2].data());
-        const bool fromScan = row.size() > 3 && !row[3].isNull();
-        const bool unpacked = fromScan
-                                  ? scan_.unpack(row[3], record.image, blankElsewhere)
-                                  : ImageCodec::unpack(row[1], def_.layout->length(), record.image);
-        blankElsewhere = fromScan && unpacked;
+        const QByteArrayView scan = row.size() > 3 ? row[3] : QByteArrayView();
+        const bool unpacked = unpackRow(row[1], scan, record.image, blankElsewhere);
+        blankElsewhere = unpacked && !scan.isNull();
         damaged = damaged || !unpacked;
         if (unpacked) visit(record);
     });

@@ -91,6 +91,10 @@ private:
     // column, where given, holds the scan fields where they are current,
     // and then the image is left out.
     QByteArray selectRecords(const QByteArray& image = "image", const QByteArray& scan = {});
+    // A row's image from its scan fields where they came (scan not null),
+    // else from its image column (ScanFields::unpack for blankElsewhere).
+    bool unpackRow(QByteArrayView image, QByteArrayView scan, QByteArray& out,
+                   bool blankElsewhere = false);
     // Up to limit intact records (-1: all) the query gives, in its order;
     // damaged ones passed over and told in the answer.
     int collect(const QByteArray& sql, const PgParams& params, int limit,

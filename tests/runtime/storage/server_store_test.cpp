@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QSet>
-#include <atomic>
 #include <limits>
 #include <map>
 
@@ -17,27 +15,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kDatabase = u"vetdocs_tests"_s;
+const QString kDatabase = PgTestSchema::kDatabase;
 
 // What only a server store meets: other roles, other programs' tables,
 // stations writing at the same moment, a server that goes away.
 class ServerStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        static std::atomic<int> made = 0;
-        schema = u"server_%1_%2"_s.arg(getpid()).arg(++made);
-        QString failure = cluster().start();
-        if (failure.isEmpty()) failure = cluster().ensureDatabase(kDatabase);
-        ASSERT_TRUE(failure.isEmpty())
-            << "the PostgreSQL test server is not available: " << failure.toStdString();
-    }
-    void TearDown() override {
-        cluster().run(u"DROP SCHEMA IF EXISTS \"%1\" CASCADE"_s.arg(schema), kDatabase);
+        ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
     }
 
     static PgCluster& cluster() { return PgCluster::shared(); }
     QString location(const QString& table, const QString& user = u"postgres"_s) const {
-        return cluster().folder(kDatabase, schema, user) + u'#' + table;
+        return server.folder(user) + u'#' + table;
     }
     QString run(const QString& sql) const { return cluster().run(sql, kDatabase); }
     QByteArray rows(const QString& sql) const { return cluster().rows(sql, kDatabase); }
@@ -48,7 +38,8 @@ protected:
         return t;
     }
 
-    QString schema;
+    PgTestSchema server{u"server"_s};
+    const QString schema = server.name();
     RecordingErrorManager errors;
     TableDef def = Note::historyDef([this] { return location(u"note"_s); });
 };

@@ -1,9 +1,6 @@
 #include "store_kind_fixture.h"
 
-#include <unistd.h>
-
 #include <QFile>
-#include <atomic>
 
 #include "storage_support.h"
 #include "support/pg_cluster.h"
@@ -30,53 +27,40 @@ private:
 class PgTestStore : public TestStore {
 public:
     PgTestStore() {
-        static std::atomic<int> made = 0;
-        schema_ = QStringLiteral("test_%1_%2").arg(getpid()).arg(++made);
-        QString failure = cluster().start();
-        if (failure.isEmpty()) failure = cluster().ensureDatabase(kDatabase);
-        if (!failure.isEmpty())
-            ADD_FAILURE() << "the PostgreSQL test server is not available: "
-                          << failure.toStdString();
-    }
-    ~PgTestStore() override {
-        cluster().run(QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE").arg(schema_),
-                      kDatabase);
+        if (!schema_.failure().isEmpty()) ADD_FAILURE() << schema_.failure().toStdString();
     }
 
-    QString location(const QString& name) const override {
-        return cluster().folder(kDatabase, schema_) + u'#' + name;
-    }
+    QString location(const QString& name) const override { return schema_.folder() + u'#' + name; }
     bool exists(const QString& name) const override {
         return !query(QStringLiteral("SELECT 1 WHERE to_regclass('\"%1\".\"%2\"') IS NOT NULL")
-                          .arg(schema_, name))
+                          .arg(schema_.name(), name))
                     .isEmpty();
     }
     bool isHeldOpen(const QString& name) const override {
         return !query(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE application_name = "
                                      "'vetdocs %1.%2'")
-                          .arg(schema_, name))
+                          .arg(schema_.name(), name))
                     .isEmpty();
     }
     QByteArray contents(const QString& name) const override {
         QByteArray all;
         for (const QString& table : {name, name + QStringLiteral("_history")})
             if (!query(QStringLiteral("SELECT 1 WHERE to_regclass('\"%1\".\"%2\"') IS NOT NULL")
-                           .arg(schema_, table))
+                           .arg(schema_.name(), table))
                      .isEmpty())
                 all += query(QStringLiteral("SELECT t::text FROM \"%1\".\"%2\" AS t ORDER BY 1")
-                                 .arg(schema_, table));
+                                 .arg(schema_.name(), table));
         return all + query(QStringLiteral("SELECT t::text FROM \"%1\".vetdocs_tables AS t WHERE "
                                           "to_regclass('\"%1\".vetdocs_tables') IS NOT NULL")
-                               .arg(schema_));
+                               .arg(schema_.name()));
     }
 
 private:
-    inline static const QString kDatabase = QStringLiteral("vetdocs_tests");
+    QByteArray query(const QString& sql) const {
+        return PgCluster::shared().rows(sql, PgTestSchema::kDatabase);
+    }
 
-    static PgCluster& cluster() { return PgCluster::shared(); }
-    QByteArray query(const QString& sql) const { return cluster().rows(sql, kDatabase); }
-
-    QString schema_;
+    PgTestSchema schema_{QStringLiteral("test")};
 };
 
 }  // namespace
