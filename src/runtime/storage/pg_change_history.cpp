@@ -130,9 +130,9 @@ int PgRecordStore::bringBack(qint64 position, const QByteArray& image, qint64 or
         params.add(position).add(revision);
         QByteArray columns = "pos, rev, ";
         const QByteArray values = insertValues(params, image, "$2", columns);
-        rc = file_.connection().exec(
+        rc = writeRow(
             "INSERT INTO " + names_.records + " (" + columns + ") VALUES ($1, $2, " + values + ")",
-            params);
+            params, image, nullptr);
         if (rc == SQLITE_OK) rc = writeEntry(ChangeKind::Restore, position, {}, revision, origin);
         if (rc == SQLITE_OK) added = {position, image, revision};
         return rc;

@@ -43,17 +43,18 @@ bool PgRecordStore::keepsScanFields() {
     if (!scan_.any()) return false;
     if (scanColumns_ != Presence::Unknown) return scanColumns_ == Presence::Present;
     qint64 present = 0;
-    if (single("SELECT count(*) FROM pg_attribute WHERE attrelid = to_regclass($1) AND "
-               "attname = 'scan_rev' AND NOT attisdropped",
-               PgParams().addText(QString::fromUtf8(names_.records)), present) != SQLITE_OK)
+    if (single("SELECT to_regclass($1) IS NOT NULL",
+               PgParams().addText(QString::fromUtf8(names_.scanFields)), present) != SQLITE_OK)
         return false;
     scanColumns_ = present ? Presence::Present : Presence::Absent;
     return present;
 }
 
-QByteArray PgRecordStore::selectRecords(const QByteArray& image, const QByteArray& scan) {
+QByteArray PgRecordStore::selectRecords(const QByteArray& image, const QByteArray& scan,
+                                        const QByteArray& from) {
     return "SELECT pos, " + image + ", " + QByteArray(hasHistory() ? "rev" : "-1::bigint") +
-           (scan.isEmpty() ? QByteArray() : ", " + scan) + " FROM " + names_.records;
+           (scan.isEmpty() ? QByteArray() : ", " + scan) + " FROM " +
+           (from.isEmpty() ? names_.records : from);
 }
 
 bool PgRecordStore::hasHistory() {
@@ -123,15 +124,25 @@ QByteArray PgRecordStore::insertValues(PgParams& params, const QByteArray& image
     params.addBytes(ImageCodec::pack(image));
     addKeys(params, image);
     columns += "image" + keyList();
-    const bool scanned = keepsScanFields();
-    if (scanned) {
-        params.addBytes(scan_.pack(image));
-        columns += ", scan, scan_rev";
-    }
     QByteArray values;
     for (int i = first; i <= params.size(); ++i)
         values += (i == first ? "$" : ", $") + QByteArray::number(i);
-    return scanned ? values + ", " + revision : values;
+    if (!keepsScanFields()) return values;
+    columns += ", scan_rev";
+    return values + ", " + revision;
+}
+
+int PgRecordStore::writeRow(const QByteArray& statement, PgParams& params, const QByteArray& image,
+                            PgResult* result) {
+    if (!keepsScanFields())
+        return file_.connection().exec(statement + " RETURNING pos, rev", params, result);
+    params.addBytes(scan_.pack(image));
+    return file_.connection().exec(
+        "WITH written AS (" + statement + " RETURNING pos, rev) INSERT INTO " + names_.scanFields +
+            " (pos, rev, scan) SELECT pos, rev, $" + QByteArray::number(params.size()) +
+            " FROM written ON CONFLICT (pos) DO UPDATE SET rev = EXCLUDED.rev, scan = "
+            "EXCLUDED.scan RETURNING pos, rev",
+        params, result);
 }
 
 int PgRecordStore::insertRecord(const QByteArray& image, qint64& position) {
@@ -139,9 +150,9 @@ int PgRecordStore::insertRecord(const QByteArray& image, qint64& position) {
     QByteArray columns;
     const QByteArray values = insertValues(params, image, "0", columns);
     PgResult result;
-    const int rc = file_.connection().exec("INSERT INTO " + names_.records + " (" + columns +
-                                               ") VALUES (" + values + ") RETURNING pos",
-                                           params, &result);
+    const int rc =
+        writeRow("INSERT INTO " + names_.records + " (" + columns + ") VALUES (" + values + ")",
+                 params, image, &result);
     if (rc == SQLITE_OK) position = result.integer(0, 0);
     return rc;
 }
@@ -150,22 +161,18 @@ int PgRecordStore::writeRecord(qint64 position, const QByteArray& image, qint64&
     QByteArray assignments = "image = $1, rev = rev + 1";
     for (int key = 0; key < static_cast<int>(def_.keys.size()); ++key)
         assignments += ", k" + QByteArray::number(key) + " = $" + QByteArray::number(key + 2);
+    if (keepsScanFields()) assignments += ", scan_rev = rev + 1";
     PgParams params;
     params.addBytes(ImageCodec::pack(image));
     addKeys(params, image);
-    if (keepsScanFields()) {
-        params.addBytes(scan_.pack(image));
-        assignments += ", scan = $" + QByteArray::number(params.size()) + ", scan_rev = rev + 1";
-    }
     params.add(position);
     PgResult result;
-    const int rc = file_.connection().exec("UPDATE " + names_.records + " SET " + assignments +
-                                               " WHERE pos = $" +
-                                               QByteArray::number(params.size()) + " RETURNING rev",
-                                           params, &result);
+    const int rc = writeRow("UPDATE " + names_.records + " SET " + assignments + " WHERE pos = $" +
+                                QByteArray::number(params.size()),
+                            params, image, &result);
     if (rc != SQLITE_OK) return rc;
     if (result.rows() == 0) return SQLITE_NOTFOUND;
-    revision = hasHistory() ? result.integer(0, 0) : kAnyRevision;
+    revision = hasHistory() ? result.integer(0, 1) : kAnyRevision;
     return SQLITE_OK;
 }
 
@@ -189,12 +196,6 @@ int PgRecordStore::fetch(qint64 position, StoredRecord& record) {
 // The page is asked for with a limit; when damaged records made it short,
 // it is asked for again with room for more, so that the records after them
 // can still be read.
-bool PgRecordStore::unpackRow(QByteArrayView image, QByteArrayView scan, QByteArray& out,
-                              bool blankElsewhere) {
-    return scan.isNull() ? ImageCodec::unpack(image, def_.layout->length(), out)
-                         : scan_.unpack(scan, out, blankElsewhere);
-}
-
 int PgRecordStore::collect(const QByteArray& sql, const PgParams& params, int limit,
                            std::vector<StoredRecord>& out) {
     for (qint64 asked = limit;; asked *= 2) {
@@ -206,9 +207,7 @@ int PgRecordStore::collect(const QByteArray& sql, const PgParams& params, int li
         bool damaged = false;
         for (int row = 0; row < result.rows() && (limit < 0 || std::ssize(page) < limit); ++row) {
             StoredRecord record{result.integer(row, 0), {}, result.integer(row, 2)};
-            const bool scanned = result.columns() > 3 && !result.isNull(row, 3);
-            if (!unpackRow(result.bytes(row, 1), scanned ? result.bytes(row, 3) : QByteArrayView(),
-                           record.image)) {
+            if (!ImageCodec::unpack(result.bytes(row, 1), def_.layout->length(), record.image)) {
                 damaged = true;
                 continue;
             }
@@ -285,12 +284,7 @@ int PgRecordStore::readStored(const ReadRequest& request, std::vector<StoredReco
                                             : 0;
     const QByteArray condition = request.backward ? " WHERE pos < $1" : " WHERE pos > $1";
     const QByteArray order = request.backward ? " ORDER BY pos DESC" : " ORDER BY pos";
-    const QByteArray select =
-        scan_.cover(request.fields) && keepsScanFields()
-            ? selectRecords("CASE WHEN scan_rev = rev THEN NULL ELSE image END",
-                            "CASE WHEN scan_rev = rev THEN scan END")
-            : selectRecords();
-    return collect(select + condition +
+    return collect(selectRecords() + condition +
                        skipping(request.skip, "$2", "pos", request.backward,
                                 "SELECT pos FROM " + names_.records + condition + order) +
                        order,
@@ -302,13 +296,12 @@ int PgRecordStore::pass(qint64 after, qint64 last, const std::vector<int>& field
     // COPY takes no parameters: the bounds are numbers written out.
     const QByteArray range =
         " WHERE pos > " + QByteArray::number(after) + " AND pos <= " + QByteArray::number(last);
-    // The current scan fields from their index, the rest whole: two
+    // The current scan fields from their table, the rest whole: two
     // branches of one statement, so that both see the table at one moment.
     const QByteArray query = scan_.cover(fields) && keepsScanFields()
-                                 ? selectRecords("NULL::bytea", "scan") + range +
-                                       " AND scan_rev = rev UNION ALL " +
-                                       selectRecords("image", "NULL::bytea") + range +
-                                       " AND scan_rev IS DISTINCT FROM rev"
+                                 ? selectRecords("NULL::bytea", "scan", names_.scanFields) + range +
+                                       " UNION ALL " + selectRecords("image", "NULL::bytea") +
+                                       range + " AND scan_rev IS DISTINCT FROM rev"
                                  : selectRecords() + range;
     const QByteArray sql = "COPY (" + query + ") TO STDOUT (FORMAT binary)";
     bool damaged = false;
@@ -322,7 +315,9 @@ int PgRecordStore::pass(qint64 after, qint64 last, const std::vector<int>& field
         record.position = qFromBigEndian<qint64>(row[0].data());
         record.revision = qFromBigEndian<qint64>(row[2].data());
         const QByteArrayView scan = row.size() > 3 ? row[3] : QByteArrayView();
-        const bool unpacked = unpackRow(row[1], scan, record.image, blankElsewhere);
+        const bool unpacked = scan.isNull()
+                                  ? ImageCodec::unpack(row[1], def_.layout->length(), record.image)
+                                  : scan_.unpack(scan, record.image, blankElsewhere);
         blankElsewhere = unpacked && !scan.isNull();
         damaged = damaged || !unpacked;
         if (unpacked) visit(record);
@@ -458,8 +453,8 @@ int PgRecordStore::appendStored(const std::vector<StoredRecord>& records) {
     if (readOnly_) return SQLITE_READONLY;
     if (records.empty()) return SQLITE_OK;
     const bool scanned = keepsScanFields();
-    const int fields = 3 + static_cast<int>(def_.keys.size()) + (scanned ? 2 : 0);
-    std::vector<QByteArray> rows;
+    const int fields = 3 + static_cast<int>(def_.keys.size()) + (scanned ? 1 : 0);
+    std::vector<QByteArray> rows, scans;
     rows.reserve(records.size());
     qint64 last = 0;
     for (const StoredRecord& record : records) {
@@ -467,7 +462,14 @@ int PgRecordStore::appendStored(const std::vector<StoredRecord>& records) {
         PgCopyRow row(fields);
         row.add(record.position).add(revision);
         addColumns(row, record.image);
-        if (scanned) row.addBytes(scan_.pack(record.image)).add(revision);
+        if (scanned) {
+            row.add(revision);
+            scans.push_back(PgCopyRow(3)
+                                .add(record.position)
+                                .add(revision)
+                                .addBytes(scan_.pack(record.image))
+                                .take());
+        }
         rows.push_back(row.take());
         last = std::max(last, record.position);
     }
@@ -475,9 +477,13 @@ int PgRecordStore::appendStored(const std::vector<StoredRecord>& records) {
         int rc = addHistory();
         if (rc == SQLITE_OK)
             rc = file_.connection().copyIn("COPY " + names_.records + " (pos, rev, image" +
-                                               keyList() + (scanned ? ", scan, scan_rev" : "") +
+                                               keyList() + (scanned ? ", scan_rev" : "") +
                                                ") FROM STDIN (FORMAT binary)",
                                            rows);
+        if (rc == SQLITE_OK && scanned)
+            rc = file_.connection().copyIn(
+                "COPY " + names_.scanFields + " (pos, rev, scan) FROM STDIN (FORMAT binary)",
+                scans);
         if (rc == SQLITE_OK) rc = movePast(names_.records, "pos", last);
         return rc;
     });
@@ -496,32 +502,33 @@ int PgRecordStore::removeAll() {
 }
 
 int PgRecordStore::appendImages(const std::vector<QByteArray>& images) {
-    qint64 last = 0;
-    int rc = single("SELECT coalesce(max(pos), 0) FROM " + names_.records, {}, last);
+    if (images.empty()) return SQLITE_OK;
+    // Positions taken from the table's own sequence, as an INSERT takes them.
+    PgResult taken;
+    int rc = file_.connection().exec(
+        "SELECT nextval(pg_get_serial_sequence($1, 'pos')) FROM generate_series(1, $2)",
+        PgParams()
+            .addText(QString::fromUtf8(names_.records))
+            .add(static_cast<qint64>(images.size())),
+        &taken);
     if (rc != SQLITE_OK) return rc;
-    const bool scanned = keepsScanFields();
-    const int fields = 1 + static_cast<int>(def_.keys.size()) + (scanned ? 2 : 0);
-    std::vector<QByteArray> rows;
-    rows.reserve(images.size());
-    for (const QByteArray& image : images) {
-        PgCopyRow row(fields);
-        addColumns(row, image);
-        if (scanned) row.addBytes(scan_.pack(image)).add(qint64{0});
-        rows.push_back(row.take());
+    std::vector<StoredRecord> records;
+    records.reserve(images.size());
+    QByteArray positions = "{";
+    for (int row = 0; row < taken.rows(); ++row) {
+        records.push_back({taken.integer(row, 0), images[row], 0});
+        positions += (row ? "," : "") + QByteArray::number(records.back().position);
     }
-    rc = addHistory();
-    if (rc == SQLITE_OK)
-        rc = file_.connection().copyIn("COPY " + names_.records + " (image" + keyList() +
-                                           (scanned ? ", scan, scan_rev" : "") +
-                                           ") FROM STDIN (FORMAT binary)",
-                                       rows);
+    rc = appendStored(records);
     if (rc != SQLITE_OK || !def_.keepsHistory) return rc;
     // The history tells of these records as of any others added.
     const ChangeAuthor& author = file_.author();
     return file_.connection().exec(
         "INSERT INTO " + names_.history +
             " (pos, kind, at, station, os_user, rev) SELECT pos, 1, statement_timestamp(), $2, "
-            "$3, 0 FROM " +
-            names_.records + " WHERE pos > $1 ORDER BY pos",
-        PgParams().add(last).addText(author.station).addText(author.user));
+            "$3, 0 FROM unnest($1::bigint[]) AS pos ORDER BY pos",
+        PgParams()
+            .addText(QString::fromLatin1(positions + '}'))
+            .addText(author.station)
+            .addText(author.user));
 }

@@ -84,17 +84,14 @@ private:
     // The packed image and its key columns, for COPY.
     void addColumns(PgCopyRow& row, const QByteArray& image) const;
     QByteArray keyList() const;  // ", k0, k1 ..."
-    // Whether the table has the columns of its scan fields: one made
-    // before they were kept has not, and is read and written without them.
+    // Whether the table keeps its scan fields (PgSchema): one made before
+    // they were kept has not, and is read and written without them.
     bool keepsScanFields();
-    // "SELECT pos, <image>, <revision>[, <scan>] FROM <table>": a fourth
-    // column, where given, holds the scan fields where they are current,
+    // "SELECT pos, <image>, <revision>[, <scan>] FROM <from>" (the records
+    // when from is blank): a fourth column, where given, holds scan fields,
     // and then the image is left out.
-    QByteArray selectRecords(const QByteArray& image = "image", const QByteArray& scan = {});
-    // A row's image from its scan fields where they came (scan not null),
-    // else from its image column (ScanFields::unpack for blankElsewhere).
-    bool unpackRow(QByteArrayView image, QByteArrayView scan, QByteArray& out,
-                   bool blankElsewhere = false);
+    QByteArray selectRecords(const QByteArray& image = "image", const QByteArray& scan = {},
+                             const QByteArray& from = {});
     // Up to limit intact records (-1: all) the query gives, in its order;
     // damaged ones passed over and told in the answer.
     int collect(const QByteArray& sql, const PgParams& params, int limit,
@@ -112,6 +109,11 @@ private:
     // columns; revision is what scan_rev gets.
     QByteArray insertValues(PgParams& params, const QByteArray& image, const QByteArray& revision,
                             QByteArray& columns);
+    // Runs an INSERT or UPDATE of one record, which writes scan_rev where
+    // kept, together with the scan row cut from image, in one statement;
+    // result: the record's pos and rev, no row when none was written.
+    int writeRow(const QByteArray& statement, PgParams& params, const QByteArray& image,
+                 PgResult* result);
     int insertRecord(const QByteArray& image, qint64& position);
     int writeRecord(qint64 position, const QByteArray& image, qint64& revision);
     int deleteRecord(qint64 position);

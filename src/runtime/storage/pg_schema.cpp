@@ -7,7 +7,8 @@ PgNames::PgNames(const QString& schema, const QString& table)
       table(table),
       records(pgQuoted(schema) + '.' + pgQuoted(table)),
       history(pgQuoted(schema) + '.' + pgQuoted(table + QStringLiteral("_history"))),
-      tables(pgQuoted(schema) + ".vetdocs_tables") {}
+      tables(pgQuoted(schema) + ".vetdocs_tables"),
+      scanFields(pgQuoted(schema) + '.' + pgQuoted(table + QStringLiteral("_scan_fields"))) {}
 
 QByteArray PgNames::channelPrefix() const {
     return (schema + u'.' + table + u' ').toUtf8();
@@ -47,6 +48,12 @@ std::vector<FolderPart> folderParts(const PgNames& names) {
              kChannel +
              "', TG_TABLE_SCHEMA || '.' || TG_TABLE_NAME || ' ' || v); "
              "RETURN NULL; END $f$"},
+        {"SELECT to_regprocedure(" + literal(s + ".vetdocs_scan_behind()") + ") IS NOT NULL",
+         "CREATE FUNCTION " + s +
+             ".vetdocs_scan_behind() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
+             "SET search_path = pg_catalog AS $f$ BEGIN "
+             "EXECUTE format('DELETE FROM %I.%I WHERE pos = $1', TG_TABLE_SCHEMA, "
+             "TG_TABLE_NAME || '_scan_fields') USING NEW.pos; RETURN NULL; END $f$"},
     };
 }
 
@@ -82,15 +89,26 @@ QByteArray keyIndexes(const PgNames& names, const TableDef& def) {
     return script;
 }
 
-// The scan fields hold for the revision written beside them: a writer that
-// does not know them leaves them behind, and they are not used. A pass over
-// the current ones reads only this index (an index-only scan, a fifth of
-// the table's bytes); the few left behind are found through the other.
-QByteArray scanIndexes(const PgNames& names) {
-    return "CREATE INDEX " + pgQuoted(names.table + QStringLiteral("_scan")) + " ON " +
-           names.records + " (pos) INCLUDE (rev, scan_rev, scan);" + "CREATE INDEX " +
+// The scan fields live in a narrow table of their own, one row per record
+// with the revision they were cut from: a pass over them reads a sixth of
+// the records' bytes, in a plain scan that goes through few of the
+// server's shared buffers (a new server process pays for each one it
+// touches). A writer that keeps them sets scan_rev to the revision it
+// wrote; one that does not leaves scan_rev behind, which the small index
+// T_stale finds, and the trigger drops the scan row gone out of date. A
+// deleted record takes its scan row with it.
+QByteArray scanScript(const PgNames& names) {
+    return "CREATE TABLE " + names.scanFields + " (pos bigint PRIMARY KEY REFERENCES " +
+           names.records +
+           " (pos) ON DELETE CASCADE, rev bigint NOT NULL, scan bytea NOT NULL);"
+           "CREATE INDEX " +
            pgQuoted(names.table + QStringLiteral("_stale")) + " ON " + names.records +
-           " (pos) WHERE scan_rev IS DISTINCT FROM rev;";
+           " (pos) WHERE scan_rev IS DISTINCT FROM rev;"
+           "CREATE TRIGGER " +
+           pgQuoted(names.table + QStringLiteral("_scan_behind")) + " AFTER UPDATE ON " +
+           names.records +
+           " FOR EACH ROW WHEN (NEW.scan_rev IS DISTINCT FROM NEW.rev) EXECUTE FUNCTION " +
+           pgQuoted(names.schema) + ".vetdocs_scan_behind();";
 }
 
 }  // namespace
@@ -118,9 +136,8 @@ QByteArray tableScript(const PgNames& names, const TableDef& def) {
         script += ", k" + QByteArray::number(key) +
                   (def.layout->field(def.keys[key].field).type == FieldType::String ? " bytea"
                                                                                     : " bigint");
-    script +=
-        (def.scanFields.empty() ? ");" : ", scan bytea, scan_rev bigint);" + scanIndexes(names)) +
-        keyIndexes(names, def);
+    script += (def.scanFields.empty() ? ");" : ", scan_rev bigint);" + scanScript(names)) +
+              keyIndexes(names, def);
     const QByteArray function = pgQuoted(names.schema) + ".vetdocs_changed()";
     const auto trigger = [&](const char* suffix, const char* events, const char* rows) {
         return "CREATE TRIGGER " + pgQuoted(names.table + QLatin1String(suffix)) + " AFTER " +

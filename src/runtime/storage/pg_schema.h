@@ -13,7 +13,8 @@
 // T (pos, rev, image packed as in files, k0, k1 ... as the key columns of
 // files: bigint, or bytea for text so that they order bytewise), with an
 // index (k, pos) per key over the records the key holds; and, when the
-// table keeps a history, "T_history" as FileSchema's "history". Every
+// table keeps a history, "T_history" as FileSchema's "history"; and, when
+// its definition names scan fields, "T_scan_fields" (see scanScript). Every
 // statement that changes T raises its counter and tells the listeners of
 // the channel "vetdocs" "schema.T counter".
 struct PgNames {
@@ -21,9 +22,10 @@ struct PgNames {
 
     QString schema;
     QString table;
-    QByteArray records;  // "schema"."table"
-    QByteArray history;  // "schema"."table_history"
-    QByteArray tables;   // "schema".vetdocs_tables
+    QByteArray records;     // "schema"."table"
+    QByteArray history;     // "schema"."table_history"
+    QByteArray tables;      // "schema".vetdocs_tables
+    QByteArray scanFields;  // "schema"."table_scan_fields"
     // What the change notifications of the table begin with.
     QByteArray channelPrefix() const;
 };

@@ -31,11 +31,13 @@ int PgTableFile::setUpSession() {
     // a connection holds. A station reads rows, pages and whole passes
     // streamed to it: parallel workers help none of them, and a pass made
     // through them took nearly three times as long, every row queued
-    // between processes.
+    // between processes. Nor does compiling a query help a plain pass: it
+    // cost the pass a tenth more.
     const QByteArray settings =
         "SET lock_timeout = " + QByteArray::number(StorageHooks::lockWaitMs()) +
         "; SET application_name = '" + PgSchema::applicationName(records_->names()) +
-        "'; SET max_parallel_workers_per_gather = 0; LISTEN " + PgSchema::kChannel + ';';
+        "'; SET max_parallel_workers_per_gather = 0; SET jit = off; LISTEN " + PgSchema::kChannel +
+        ';';
     const int rc = connection_->script(settings);
     return rc == SQLITE_OK ? readVersion() : rc;
 }

@@ -114,36 +114,46 @@ TEST_F(ServerStore, AReadOnlyRoleReadsAndIsRefusedEveryChange) {
     run(u"DROP OWNED BY %1; DROP ROLE %1"_s.arg(reader));
 }
 
-// A pass that needs only some fields reads them from a column of their
-// own; where a writer that does not keep that column changed a record, or
-// the table has none, the record is read whole: the fields read are always
+// A pass that needs only some fields reads them from a table of their
+// own; where a writer that does not keep that table changed a record, or
+// the folder has none, the record is read whole: the fields read are always
 // those stored.
 TEST_F(ServerStore, APassOverSomeFieldsReadsWhatIsStored) {
     def.scanFields = {Note::NUM, Note::NAME};
     using Read = std::vector<std::pair<QString, QString>>;  // name, body, by position
-    // Read both ways, by pages and in one pass, which must agree.
+    // The names read by pages must be those of the pass, which visits
+    // each record once.
     const auto pass = [&] {
         TableAccess notes(def, errors);
         EXPECT_TRUE(notes.open());
-        std::map<qint64, std::pair<QString, QString>> paged, passed;
-        const auto keep = [](auto& into, const StoredRecord& stored) {
-            // Let go of the image after each, as the register does, so that
-            // the pass may fill it in place.
-            RecordBuffer record(Note::layout());
-            record.setImage(stored.image);
-            into[stored.position] = {record.text(Note::NAME).trimmed(),
-                                     record.text(Note::BODY).trimmed()};
-        };
+        std::map<qint64, QString> paged;
+        std::map<qint64, std::pair<QString, QString>> passed;
+        std::size_t visits = 0;
         ReadRequest request;
         request.fields = {Note::NAME};
-        for (const StoredRecord& stored : notes.read(request))
-            keep(paged, stored);
+        RecordBuffer page(Note::layout());
+        for (const StoredRecord& stored : notes.read(request)) {
+            page.setImage(stored.image);
+            paged[stored.position] = page.text(Note::NAME).trimmed();
+        }
         EXPECT_TRUE(notes.pass(0, std::numeric_limits<qint64>::max(), request.fields,
-                               [&](const StoredRecord& stored) { keep(passed, stored); }));
-        EXPECT_EQ(paged, passed);
+                               [&](const StoredRecord& stored) {
+                                   // Let go of the image after each, as the
+                                   // register does, so that the pass may fill
+                                   // it in place.
+                                   ++visits;
+                                   RecordBuffer record(Note::layout());
+                                   record.setImage(stored.image);
+                                   passed[stored.position] = {record.text(Note::NAME).trimmed(),
+                                                              record.text(Note::BODY).trimmed()};
+                               }));
         Read read;
-        for (const auto& [position, texts] : passed)
+        for (const auto& [position, texts] : passed) {
+            EXPECT_EQ(paged[position], texts.first);
             read.push_back(texts);
+        }
+        EXPECT_EQ(paged.size(), passed.size());
+        EXPECT_EQ(visits, passed.size());
         return read;
     };
     const auto change = [&](qint64 position, const QString& name) {
@@ -162,22 +172,31 @@ TEST_F(ServerStore, APassOverSomeFieldsReadsWhatIsStored) {
         change(0, name);
     EXPECT_EQ(pass(), (Read{{u"Первая"_s, {}}, {u"Вторая"_s, {}}, {u"Третья"_s, {}}}));
 
-    // As a program version that does not know the column writes.
-    ASSERT_EQ(run(u"UPDATE \"%1\".note SET image = (SELECT image FROM \"%1\".note WHERE pos = 3), "
-                  "rev = rev + 1 WHERE pos = 1"_s.arg(schema)),
-              QString());
-    EXPECT_EQ(pass(), (Read{{u"Третья"_s, u"Текст"_s}, {u"Вторая"_s, {}}, {u"Третья"_s, {}}}));
+    // As a program version that does not know the table writes: a change,
+    // an addition, a deletion.
+    ASSERT_EQ(
+        run(u"UPDATE \"%1\".note SET image = (SELECT image FROM \"%1\".note WHERE pos = 3), "
+            "rev = rev + 1 WHERE pos = 1; "
+            "INSERT INTO \"%1\".note (image, k0, k1, k2) SELECT image, k0, k1, k2 FROM \"%1\".note "
+            "WHERE pos = 2; DELETE FROM \"%1\".note WHERE pos = 3"_s.arg(schema)),
+        QString());
+    EXPECT_EQ(pass(),
+              (Read{{u"Третья"_s, u"Текст"_s}, {u"Вторая"_s, {}}, {u"Вторая"_s, u"Текст"_s}}));
     change(1, u"Снова первая"_s);
-    EXPECT_EQ(pass(), (Read{{u"Снова первая"_s, {}}, {u"Вторая"_s, {}}, {u"Третья"_s, {}}}));
+    change(4, u"Снова четвёртая"_s);
+    EXPECT_EQ(pass(),
+              (Read{{u"Снова первая"_s, {}}, {u"Вторая"_s, {}}, {u"Снова четвёртая"_s, {}}}));
 
-    ASSERT_EQ(run(u"ALTER TABLE \"%1\".note DROP COLUMN scan, DROP COLUMN scan_rev"_s.arg(schema)),
+    // As a table made before the scan fields were kept.
+    ASSERT_EQ(run(u"DROP TABLE \"%1\".note_scan_fields; "
+                  "ALTER TABLE \"%1\".note DROP COLUMN scan_rev CASCADE"_s.arg(schema)),
               QString());
     change(2, u"Другая"_s);
-    change(0, u"Четвёртая"_s);
+    change(0, u"Пятая"_s);
     EXPECT_EQ(pass(), (Read{{u"Снова первая"_s, u"Текст"_s},
                             {u"Другая"_s, u"Текст"_s},
-                            {u"Третья"_s, u"Текст"_s},
-                            {u"Четвёртая"_s, u"Текст"_s}}));
+                            {u"Снова четвёртая"_s, u"Текст"_s},
+                            {u"Пятая"_s, u"Текст"_s}}));
     EXPECT_TRUE(errors.messages.empty());
 }
 
