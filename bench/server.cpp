@@ -88,7 +88,9 @@ QString millionOnTheServer() {
         if (countOf(target) != kMillion) {
             cluster().run(QStringLiteral("DROP SCHEMA IF EXISTS million CASCADE"), kDatabase);
             copyCertificates(source, target, kMillion);
-            cluster().run(QStringLiteral("VACUUM ANALYZE million.forma3"), kDatabase);
+            cluster().run(
+                QStringLiteral("VACUUM ANALYZE million.forma3, million.forma3_scan_fields"),
+                kDatabase);
         }
         return target;
     }();

@@ -42,9 +42,15 @@ void PgRecordStore::addKeys(PgParams& params, const QByteArray& image) const {
 bool PgRecordStore::keepsScanFields() {
     if (!scan_.any()) return false;
     if (scanColumns_ != Presence::Unknown) return scanColumns_ == Presence::Present;
+    // A role without its rights on the scan table reads records whole and
+    // writes them as a writer that does not know it (see PgSchema).
     qint64 present = 0;
-    if (single("SELECT to_regclass($1) IS NOT NULL",
-               PgParams().addText(QString::fromUtf8(names_.scanFields)), present) != SQLITE_OK)
+    if (single(
+            "SELECT CASE WHEN to_regclass($1) IS NULL THEN false ELSE "
+            "has_table_privilege($1, 'SELECT') AND ($2 = 1 OR "
+            "has_table_privilege($1, 'INSERT') AND has_table_privilege($1, 'UPDATE')) END",
+            PgParams().addText(QString::fromUtf8(names_.scanFields)).add(qint64{readOnly_ ? 1 : 0}),
+            present) != SQLITE_OK)
         return false;
     scanColumns_ = present ? Presence::Present : Presence::Absent;
     return present;

@@ -200,6 +200,53 @@ TEST_F(ServerStore, APassOverSomeFieldsReadsWhatIsStored) {
     EXPECT_TRUE(errors.messages.empty());
 }
 
+// A station whose role was given rights on the records but not on the
+// table of scan fields saves as a writer that does not know that table,
+// and every station still reads what was saved.
+TEST_F(ServerStore, ARoleWithoutRightsOnTheScanTableStillSaves) {
+    def.scanFields = {Note::NUM, Note::NAME};
+    makeNotes(def, 2);
+    const QString clerk = u"clerk_%1"_s.arg(schema);
+    ASSERT_EQ(
+        run(u"DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN; GRANT USAGE ON SCHEMA \"%2\" TO %1; "
+            "GRANT SELECT ON ALL TABLES IN SCHEMA \"%2\" TO %1; "
+            "GRANT INSERT, UPDATE, DELETE ON \"%2\".note, \"%2\".note_history TO %1; "
+            "GRANT USAGE ON ALL SEQUENCES IN SCHEMA \"%2\" TO %1"_s.arg(clerk, schema)),
+        QString());
+    TableDef asClerk = def;
+    asClerk.path = [&] { return location(u"note"_s, clerk); };
+    const auto names = [&](const TableDef& as) {
+        TableAccess notes(as, errors);
+        EXPECT_TRUE(notes.open());
+        QStringList read;
+        RecordBuffer record(Note::layout());
+        EXPECT_TRUE(notes.pass(0, std::numeric_limits<qint64>::max(), {Note::NAME},
+                               [&](const StoredRecord& stored) {
+                                   record.setImage(stored.image);
+                                   read << record.text(Note::NAME).trimmed();
+                               }));
+        read.sort();
+        return read;
+    };
+    {
+        TableAccess notes(asClerk, errors);
+        ASSERT_TRUE(notes.open());
+        EXPECT_FALSE(notes.isReadOnly());
+        ASSERT_TRUE(notes.fetch(1));
+        notes.record().setText(Note::NAME, u"Изменена"_s);
+        EXPECT_TRUE(notes.update());
+        notes.prime();
+        notes.record().setText(Note::NAME, u"Новая"_s);
+        EXPECT_TRUE(notes.insert());
+    }
+    const QStringList expected = names(def);
+    EXPECT_EQ(expected.size(), 3);
+    EXPECT_TRUE(expected.contains(u"Изменена"_s) && expected.contains(u"Новая"_s));
+    EXPECT_EQ(names(asClerk), expected);
+    EXPECT_TRUE(errors.messages.empty());
+    run(u"DROP OWNED BY %1; DROP ROLE %1"_s.arg(clerk));
+}
+
 // A table of another program, or of another layout, is named and left
 // exactly as it was.
 TEST_F(ServerStore, ATableThatIsNotThisOneIsRefusedAndLeftAlone) {
