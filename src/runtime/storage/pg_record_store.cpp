@@ -41,7 +41,7 @@ void PgRecordStore::addKeys(PgParams& params, const QByteArray& image) const {
 
 bool PgRecordStore::keepsScanFields() {
     if (!scan_.any()) return false;
-    if (scanColumns_ != Presence::Unknown) return scanColumns_ == Presence::Present;
+    if (scanTable_ != Presence::Unknown) return scanTable_ == Presence::Present;
     // A role without its rights on the scan table reads records whole and
     // writes them as a writer that does not know it (see PgSchema).
     qint64 present = 0;
@@ -52,7 +52,7 @@ bool PgRecordStore::keepsScanFields() {
             PgParams().addText(QString::fromUtf8(names_.scanFields)).add(qint64{readOnly_ ? 1 : 0}),
             present) != SQLITE_OK)
         return false;
-    scanColumns_ = present ? Presence::Present : Presence::Absent;
+    scanTable_ = present ? Presence::Present : Presence::Absent;
     return present;
 }
 

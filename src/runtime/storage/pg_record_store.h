@@ -62,7 +62,7 @@ public:
     // use: a rollback may have taken it out again.
     void forgetLayout() {
         layout_ = Layout::Unknown;
-        scanColumns_ = Presence::Unknown;
+        scanTable_ = Presence::Unknown;
     }
 
     // Adds records made elsewhere at new positions, with their Insert
@@ -133,5 +133,5 @@ private:
     bool readOnly_;
     Layout layout_ = Layout::Unknown;
     ScanFields scan_;
-    Presence scanColumns_ = Presence::Unknown;
+    Presence scanTable_ = Presence::Unknown;
 };
