@@ -20,12 +20,11 @@ int PagedRecordStore::read(const ReadRequest& request, std::vector<StoredRecord>
                      request.limit, request.skip, out);
 }
 
-int PagedRecordStore::pass(qint64 after, qint64 last, const std::vector<int>& fields,
+int PagedRecordStore::pass(qint64 after, qint64 last, const std::vector<int>& /*fields*/,
                            const Visit& visit) {
     ReadRequest request;
     request.after = StoredRecord{after, {}};
     request.limit = kPassPage;
-    request.fields = fields;
     bool damaged = false;
     for (;;) {
         std::vector<StoredRecord> page;

@@ -34,7 +34,7 @@ public:
     int countBefore(int key, const StoredRecord* row, qint64& records) override;
     int highest(int key, qint64& value) override;
     // One COPY of the whole range, streamed: the server reads its table, or
-    // the index of the scan fields, through once rather than walking the
+    // the table of its scan fields, through once rather than walking an
     // index page by page.
     int pass(qint64 after, qint64 last, const std::vector<int>& fields,
              const Visit& visit) override;

@@ -55,8 +55,9 @@ public:
     virtual int read(const ReadRequest& request, std::vector<StoredRecord>& out) = 0;
     // Every record whose position lies in (after, last], in no particular
     // order, each handed to visit as it arrives: a pass over the table.
-    // fields as ReadRequest::fields; damaged records passed over as by
-    // withKey.
+    // fields: those visit needs, none for all; the others may come blank
+    // from a store that keeps these apart (TableDef::scanFields). Damaged
+    // records passed over as by withKey.
     using Visit = std::function<void(const StoredRecord&)>;
     virtual int pass(qint64 after, qint64 last, const std::vector<int>& fields,
                      const Visit& visit) = 0;

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QVariant>
 #include <optional>
-#include <vector>
 
 // The revision of a record whose store does not count its changes (an
 // older file not yet written to), and the revision a writer gives when it
@@ -35,8 +34,4 @@ struct ReadRequest {
     // scroll bar dragged far into the order. In key order only for a read
     // from an end or from a value, not after a record.
     qint64 skip = 0;
-    // The fields the reader needs, none for all: the others may come
-    // blank, and a store that keeps these apart (TableDef::scanFields)
-    // sends only them.
-    std::vector<int> fields;
 };

@@ -129,14 +129,13 @@ TEST_F(ServerStore, APassOverSomeFieldsReadsWhatIsStored) {
         std::map<qint64, QString> paged;
         std::map<qint64, std::pair<QString, QString>> passed;
         std::size_t visits = 0;
-        ReadRequest request;
-        request.fields = {Note::NAME};
+        const std::vector<int> fields{Note::NAME};
         RecordBuffer page(Note::layout());
-        for (const StoredRecord& stored : notes.read(request)) {
+        for (const StoredRecord& stored : notes.read(ReadRequest{})) {
             page.setImage(stored.image);
             paged[stored.position] = page.text(Note::NAME).trimmed();
         }
-        EXPECT_TRUE(notes.pass(0, std::numeric_limits<qint64>::max(), request.fields,
+        EXPECT_TRUE(notes.pass(0, std::numeric_limits<qint64>::max(), fields,
                                [&](const StoredRecord& stored) {
                                    // Let go of the image after each, as the
                                    // register does, so that the pass may fill
